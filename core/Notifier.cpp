@@ -1,0 +1,101 @@
+#include "core/Notifier.hpp"
+
+#include <atomic>
+
+#include "core/OptionalComponents.hpp"
+#include "core/Splash.hpp"
+#include "core/VoxilEngine.hpp"
+#include "platform/Thread.hpp"
+#include "platform/UiCalls.hpp"
+
+namespace vxl {
+namespace {
+
+std::atomic<std::int32_t> gPending{0};
+std::atomic<std::int32_t> gRequestCode{0};
+std::atomic<std::int32_t> gResult{0};
+
+constexpr int kPollIntervalMs = 25;
+
+std::int32_t DoRequest(std::int32_t code) {
+  switch (code) {
+    case Request::CloseSplash:
+      VoxilEngine::GetSplash()->close();
+      return 0;
+    case Request::OpenFileDialog:
+      VoxilEngine::GetDialog()->openFile();
+      return 0;
+    case Request::SaveFileDialog:
+      VoxilEngine::GetDialog()->saveFile();
+      return 0;
+    case Request::ColorDialog:
+      VoxilEngine::GetDialog()->chooseColor();
+      return 0;
+    case Request::FolderDialog:
+      VoxilEngine::GetDialog()->chooseFolder();
+      return 0;
+    case Request::FontDialog:
+      VoxilEngine::GetDialog()->chooseFont();
+      return 0;
+    case Request::OpenWebcam:
+      return VoxilEngine::GetWebcam()->open() ? 1 : 0;
+    case Request::ShowMessageBox:
+      return VoxilEngine::GetMessageBox()->show();
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+// The order of the exchanges is the protocol: the code is in place before `pending` says so,
+// and the result is in place before `pending` is cleared. `post` marks the result busy before
+// raising `pending`, so that a quick answer from the UI thread is never overwritten.
+CNotifier::CNotifier() {
+  gRequestCode.exchange(0);
+  gResult.exchange(0);
+  gPending.exchange(0);
+}
+
+void CNotifier::post(std::int32_t code) {
+  gRequestCode.exchange(code);
+  gResult.exchange(1);
+  gPending.exchange(1);
+}
+
+std::int32_t CNotifier::pendingRequest() const {
+  return gPending.load() ? gRequestCode.load() : Request::None;
+}
+
+void CNotifier::complete(std::int32_t value) {
+  gRequestCode.exchange(0);
+  gResult.exchange(value);
+  gPending.exchange(0);
+}
+
+PollResult CNotifier::poll() const {
+  if (gPending.load()) return {};
+  return {true, gResult.load()};
+}
+
+std::unique_ptr<IVoxilNotifier> CreateNotifier() { return std::make_unique<CNotifier>(); }
+
+std::int32_t RequestAndWait(std::int32_t code) {
+  IVoxilNotifier* box = VoxilEngine::GetNotifier();
+  box->post(code);
+  if (platform::UiCalls::OnUiThread()) ServeRequestBox();  // nobody else would answer
+  for (;;) {
+    const PollResult result = box->poll();
+    if (result.ready) return result.value;
+    platform::SleepMilliseconds(kPollIntervalMs);
+  }
+}
+
+void ServeRequestBox() {
+  IVoxilNotifier* box = VoxilEngine::GetNotifier();
+  const std::int32_t code = box->pendingRequest();
+  if (code == Request::None) return;
+  box->complete(DoRequest(code));
+}
+
+}  // namespace vxl

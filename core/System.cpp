@@ -1,0 +1,238 @@
+#include "core/System.hpp"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "audio/Sound.hpp"
+#include "audio/Wave.hpp"
+#include "core/Config.hpp"
+#include "core/ExitEvents.hpp"
+#include "core/Notifier.hpp"
+#include "core/OptionalComponents.hpp"
+#include "core/Profiler.hpp"
+#include "core/Splash.hpp"
+#include "core/VoxilEngine.hpp"
+#include "font/Font.hpp"
+#include "graphics/Graphics.hpp"
+#include "graphics/Screen.hpp"
+#include "gui/GUI.hpp"
+#include "input/Input.hpp"
+#include "platform/Video.hpp"
+#include "vxl/Log.hpp"
+#include "vxl/System.hpp"
+#include "vxl/Window.hpp"
+#include "window/Window.hpp"
+
+namespace vxl {
+namespace {
+
+constexpr std::int32_t kEngineVersion = 20140501;
+constexpr const char* kEngineFolder = "engine";
+constexpr const char* kVersionFile = "engine/VoxilVersion";
+constexpr const char* kErrorCaption = "Voxil エラー";
+
+// Local date and time as "yyyy/M/d HH:mm:ss".
+std::string LocalTimeText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::snprintf(text, sizeof text, "%d/%d/%d %02d:%02d:%02d", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+void FailWithBox(const char* text) {
+  Log(LogLevel::Error, text);
+  platform::ShowMessageBox(text, kErrorCaption);
+}
+
+void SplashAlpha(int alpha) { VoxilEngine::GetSplash()->setAlpha(0, alpha); }
+
+}  // namespace
+
+CSystem::CSystem() { ExitEvents::Reset(); }
+
+CSystem::~CSystem() {
+  Log(LogLevel::Info, "エンジンを終了しました。");
+  Log(LogLevel::Info, LocalTimeText());
+}
+
+bool CSystem::checkEngineFolder() {
+  std::error_code error;
+  if (!std::filesystem::is_directory(kEngineFolder, error)) {
+    FailWithBox("engine フォルダがありません。");
+    return false;
+  }
+  if (!std::filesystem::exists(kVersionFile, error)) {
+    FailWithBox("Voxil Version Validation ファイルがありません。");
+    return false;
+  }
+  unsigned char bytes[4] = {};
+  std::ifstream file(kVersionFile, std::ios::binary);
+  const bool read = file && file.read(reinterpret_cast<char*>(bytes), 4) && file.gcount() == 4;
+  if (!read) {
+    // A version that cannot be read is not the right one; say why in the log.
+    Log(LogLevel::Error, "engine/VoxilVersion を 4 バイト読み込めませんでした。");
+    FailWithBox("engine フォルダのバージョンが異なります。");
+    return false;
+  }
+  const std::uint32_t version = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+                                (static_cast<std::uint32_t>(bytes[3]) << 24);
+  if (static_cast<std::int32_t>(version) != kEngineVersion) {
+    FailWithBox("engine フォルダのバージョンが異なります。");
+    return false;
+  }
+  return true;
+}
+
+bool CSystem::init() {
+  Log(LogLevel::Info, "アプリケーションを開始します。");
+  Log(LogLevel::Info, LocalTimeText());
+  Log(LogLevel::Info, "エンジンを初期化します。");
+  Log(LogLevel::Info, "Voxil Engine version May 2014 v2");
+
+  if (!checkEngineFolder()) return false;
+  // Per-thread platform services (COM on the engine's home platform) need no set-up here.
+
+  if (!VoxilEngine::GetConfig()->init()) return false;
+
+  const bool splashWanted = VoxilEngine::GetConfig()->getBool("Window.bDisplaySplash", true);
+  const bool splashShown = splashWanted && VoxilEngine::GetSplash()->init();
+
+  IVoxilWindow* window = VoxilEngine::GetWindow();
+  if (!window->init()) {
+    Log(LogLevel::Error, "ウィンドウの初期化でエラーが発生しました。");
+    return false;
+  }
+
+  SplashAlpha(40);
+  // Without a splash window there is nothing to look at until the window shows.
+  if (!splashShown) window->show();
+
+  SplashAlpha(70);
+  if (!VoxilEngine::GetGDIPlus()->init()) {
+    Log(LogLevel::Error, "GDI+ の初期化でエラーが発生しました。");
+    return false;
+  }
+  SplashAlpha(100);
+  if (!VoxilEngine::GetWave()->init()) {
+    Log(LogLevel::Error, "波形編集の初期化でエラーが発生しました。");
+    Log(LogLevel::Error, "PC を再起動すれば解決する可能性があります。");
+    return false;
+  }
+  if (!VoxilEngine::GetMP3()->init()) {
+    Log(LogLevel::Error, "MP3 デコーダの初期化でエラーが発生しました。");
+    Log(LogLevel::Error, "PC を再起動すれば解決する可能性があります。");
+    return false;
+  }
+  SplashAlpha(130);
+  if (!VoxilEngine::GetMF()->init())
+    Log(LogLevel::Warning,
+        "Media Foundation に対応していないため AAC / WMA オーディオファイルを読み込めません。");
+  SplashAlpha(160);
+  VoxilEngine::GetFFT()->init();
+
+  SplashAlpha(190);
+  const NativeWindow handle = window->getHandle();
+  VoxilEngine::GetClipboard()->init(handle);
+  VoxilEngine::GetDragdrop()->init(handle);
+  VoxilEngine::GetDialog()->init(handle);
+  VoxilEngine::GetProfiler()->init();
+
+  SplashAlpha(220);
+  VoxilEngine::GetInput()->init(handle);
+
+  if (!VoxilEngine::GetSound()->init()) return false;
+
+  SplashAlpha(255);
+  const WindowState& state = *window->getState();
+  if (!VoxilEngine::GetGraphics()->init(handle, state, !state.fullscreen.load())) return false;
+
+  if (!VoxilEngine::GetFont()->init()) return false;
+  if (!VoxilEngine::GetScreen()->init()) return false;
+  if (!VoxilEngine::GetGUI()->init()) return false;
+  VoxilEngine::GetAsset()->init();
+
+  m_state = Initialised;
+  Log(LogLevel::Info, "エンジンの初期化が完了しました。");
+  return true;
+}
+
+void CSystem::exit() { ExitEvents::RequestExit(); }
+
+void CSystem::reportExitEvent(std::int32_t bits) { ExitEvents::Report(bits); }
+
+void CSystem::closeWindows() {
+  VoxilEngine::GetSplash()->close();
+  VoxilEngine::GetWindow()->destroyWindow();  // logs its own failure
+}
+
+bool CSystem::firstUpdate(bool keyWaitMode) {
+  IVoxilWindow* window = VoxilEngine::GetWindow();
+  if (!window->getState()->fullscreen.load()) {
+    VoxilEngine::GetNotifier()->post(Request::CloseSplash);
+    window->show();
+  }
+  m_state = keyWaitMode ? KeyWaiting : Updating;
+  if (keyWaitMode) VoxilEngine::GetGraphics()->beginFrame();
+  return true;
+}
+
+bool CSystem::presentFrame(bool keyWaitMode) {
+  IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
+  graphics->drawGUI();
+  VoxilEngine::GetScreen()->draw(!keyWaitMode);
+  if (!graphics->compose()) return false;
+  VoxilEngine::GetProfiler()->afterCompose();
+  return graphics->present();
+}
+
+bool CSystem::update(bool keyWaitMode) {
+  if ((m_state == Updating && keyWaitMode) || (m_state == KeyWaiting && !keyWaitMode)) {
+    Log(LogLevel::Error, "WaitKey() と System::Update() は同時に使えません。");
+    return false;
+  }
+  if (m_state == Initialised) {
+    firstUpdate(keyWaitMode);
+  } else if (!presentFrame(keyWaitMode)) {
+    return false;
+  }
+
+  IVoxilWindow* window = VoxilEngine::GetWindow();
+  if (window->getState()->fullscreen.load()) window->confineCursor(true);
+
+  VoxilEngine::GetProfiler()->tick();
+  ++m_frameCount;
+
+  const ExitEvents::Decision decision = ExitEvents::Check(m_exitEventMask);
+  m_lastExitEvents = decision.read;
+  if (decision.ending) {
+    Log(LogLevel::Info, ExitEvents::Describe(decision.ending));
+    return false;
+  }
+
+  VoxilEngine::GetInternet()->update();
+  VoxilEngine::GetAsset()->update();
+  if (!window->update()) return false;
+  if (!VoxilEngine::GetProfiler()->checkAssetChurn()) return false;
+  if (!keyWaitMode) VoxilEngine::GetGraphics()->beginFrame();
+  if (!VoxilEngine::GetAddon()->update()) return false;
+  VoxilEngine::GetKinect()->update();
+  VoxilEngine::GetInput()->update();
+  return true;
+}
+
+std::unique_ptr<IVoxilSystem> CreateSystem() { return std::make_unique<CSystem>(); }
+
+namespace System {
+
+bool Update() { return VoxilEngine::GetSystem()->update(false); }
+void Exit() { VoxilEngine::GetSystem()->exit(); }
+void SetExitEventMask(std::int32_t mask) { VoxilEngine::GetSystem()->setExitEventMask(mask); }
+std::int32_t LastExitEvents() { return VoxilEngine::GetSystem()->lastExitEvents(); }
+std::int32_t FrameCount() { return VoxilEngine::GetSystem()->frameCount(); }
+
+}  // namespace System
+}  // namespace vxl

@@ -1,0 +1,7 @@
+#include "font/Font.hpp"
+
+namespace vxl {
+
+std::unique_ptr<IVoxilFont> CreateFont() { return std::make_unique<CFont>(); }
+
+}  // namespace vxl

@@ -1,0 +1,52 @@
+#pragma once
+// The main window: its facts, read every frame, and the calls that change it.
+#include <atomic>
+#include <cstdint>
+
+#include "vxl/Geometry.hpp"
+#include "vxl/String.hpp"
+
+namespace vxl {
+
+// Where the desktop's taskbar lies.
+enum class TaskbarPosition : std::uint32_t { Bottom = 0, Left = 1, Top = 2, Right = 3 };
+
+// Window types. Bit 1 (2) is set for types with a frame, bit 2 (4) for the sizeable type.
+namespace WindowType {
+inline constexpr std::int32_t Borderless = 1;
+inline constexpr std::int32_t Fixed = 3;
+inline constexpr std::int32_t Sizeable = 7;
+}  // namespace WindowType
+
+// Window facts. Sizes and positions are written by the main thread inside System::Update();
+// the byte flags are atomic because the window thread reads them too.
+struct WindowState {
+  Point clientSize;       // drawing area
+  Point windowSize;       // outer size, frame and title bar included
+  Point screenSize;       // primary screen, read once at start
+  Point pos;              // screen position of the outer top-left corner
+  Point frameSize;        // left/right frame width, bottom frame height
+  std::int32_t titleBarHeight = 0;
+  Rect taskbarRect;       // screen coordinates; empty where the desktop has none
+  TaskbarPosition taskbarPosition = TaskbarPosition::Bottom;
+  std::int32_t windowType = WindowType::Fixed;
+  std::atomic<bool> fullscreen{false};
+  std::atomic<bool> cursorVisible{true};
+  std::atomic<bool> cursorOverClient{false};
+  std::atomic<bool> cursorOverWindow{false};
+  std::atomic<bool> minimized{false};
+  std::atomic<bool> maximized{false};
+  std::atomic<bool> focused{false};
+};
+
+namespace Window {
+void SetTitle(const String& title);  // the game sets "ブロック崩し" once at start
+Point Size();                        // client size
+std::int32_t Width();
+std::int32_t Height();
+bool Focused();
+bool IsFullscreen();
+const WindowState& GetState();
+}  // namespace Window
+
+}  // namespace vxl

@@ -1,0 +1,43 @@
+#pragma once
+// Keeps presentation at the display's rate when the driver does not wait for vertical sync
+// (Xvfb, some drivers): the game's speed is defined per frame.
+#include <chrono>
+#include <cstdint>
+
+namespace vxl::platform {
+
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Presents arriving faster than half the refresh interval this many times mean that the
+  // swap does not wait for the display, even if setting the swap interval said it would.
+  static constexpr int kFastPresentsToDistrust = 10;
+  // The last stretch before a deadline is spun rather than slept, for an exact rate.
+  static constexpr std::chrono::microseconds kSpin{1000};
+  // A timeline more than this far behind is given up and restarted from now.
+  static constexpr std::chrono::seconds kMaxLag{1};
+
+  // refreshHz outside 24..500 (unknown, or a virtual display's odd figure) means 60.
+  explicit FramePacer(int refreshHz = 60, bool vsyncHonoured = false);
+
+  // The deadline to wait for after a present that returned at `now`; Clock::time_point{} when
+  // no wait is needed. Advances the fixed timeline.
+  Clock::time_point nextDeadline(Clock::time_point now);
+  // Calls nextDeadline() and waits for it: sleeps most of the wait and spins the rest.
+  void afterPresent();
+
+  bool pacing() const { return pacing_; }
+  Clock::duration interval() const { return interval_; }
+  int refreshHz() const { return refreshHz_; }
+
+ private:
+  int refreshHz_;
+  Clock::duration interval_;
+  bool pacing_;
+  int fastPresents_ = 0;
+  Clock::time_point lastPresent_{};
+  Clock::time_point deadline_{};
+};
+
+}  // namespace vxl::platform

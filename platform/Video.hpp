@@ -1,0 +1,122 @@
+#pragma once
+// The window system, as a narrow table of operations. `VideoSDL.cpp` implements it on SDL2;
+// `VideoNull.cpp` is the driver chosen when no display can be opened.
+//
+// Every operation runs on the UI thread (the thread that called `init`); the main thread goes
+// through `UiCalls` (UiCalls.hpp) to have them carried out there.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vxl::platform {
+
+// One event from the window system, already translated: keys are Windows virtual-key codes.
+enum class EventKind : std::uint8_t {
+  Close,          // the user asked to close the window
+  KeyDown,        // key = virtual-key code
+  KeyUp,
+  Text,           // text = the characters typed, UTF-8
+  FocusGained,
+  FocusLost,
+  ButtonDown,     // button: 1 left, 2 middle, 3 right, 4 and 5 extra
+  ButtonUp,
+  MouseMove,      // x, y in client pixels
+  Wheel,          // wheelY > 0 away from the user; wheelX > 0 to the right
+  Resized,        // x, y = new client size
+  Minimized,
+  Maximized,
+  Restored,
+  DeviceChanged,  // an input device came or went
+};
+
+struct Event {
+  EventKind kind = EventKind::Close;
+  std::int32_t key = 0;
+  std::int32_t button = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t wheelX = 0;
+  std::int32_t wheelY = 0;
+  std::string text;
+};
+
+enum class PumpResult : std::uint8_t {
+  Empty,  // nothing was waiting
+  Event,  // one event was taken into the out parameter
+  Quit,   // the quit request posted by destroyWindow() was taken
+};
+
+struct DisplayInfo {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t refreshHz = 0;  // 0 when the display does not say
+  // The desktop's usable area; equal to the full screen where there is no panel or taskbar.
+  std::int32_t usableX = 0, usableY = 0, usableWidth = 0, usableHeight = 0;
+};
+
+struct WindowSpec {
+  std::string title;  // UTF-8
+  std::int32_t x = 0, y = 0;
+  std::int32_t width = 640, height = 480;
+  bool borderless = false;
+  bool resizable = false;
+  bool fullscreen = false;
+};
+
+// What the window looks like now.
+struct WindowFacts {
+  std::int32_t x = 0, y = 0;                   // outer top-left corner
+  std::int32_t outerWidth = 0, outerHeight = 0;
+  std::int32_t clientWidth = 0, clientHeight = 0;
+  std::int32_t borderLeft = 0, borderTop = 0, borderRight = 0, borderBottom = 0;
+  std::int32_t cursorX = 0, cursorY = 0;       // cursor in client coordinates
+  bool focused = false, minimized = false, maximized = false, visible = false;
+};
+
+class Video {
+ public:
+  virtual ~Video() = default;
+  virtual const char* name() const = 0;
+
+  virtual bool init() = 0;  // the calling thread becomes the UI thread
+  virtual DisplayInfo display() = 0;
+
+  virtual bool createWindow(const WindowSpec& spec) = 0;  // hidden until showWindow()
+  virtual bool hasWindow() const = 0;
+  // Destroys the window and posts the quit request that pumpOne() will report.
+  virtual bool destroyWindow() = 0;
+  // The native window (SDL_Window* on SDL), for the GPU layer; null when there is none.
+  virtual void* nativeWindow() const = 0;
+
+  // Takes at most one event without waiting.
+  virtual PumpResult pumpOne(Event& out) = 0;
+
+  virtual void showWindow() = 0;  // shown, raised and given the focus
+  virtual void setTitle(const std::string& utf8) = 0;
+  virtual std::string title() const = 0;
+  virtual WindowFacts queryWindow() = 0;
+
+  // Blocks until the user closes the box.
+  virtual void showMessageBox(const std::string& text, const std::string& caption) = 0;
+};
+
+// The SDL2 driver, or null when SDL cannot open a display.
+std::unique_ptr<Video> CreateSdlVideo();
+// A window that lives in memory only. Events come from InjectEvent(); message boxes go to
+// standard error.
+std::unique_ptr<Video> CreateNullVideo();
+void InjectEvent(Video& nullVideo, const Event& event);
+
+// The driver of this process, chosen by SelectVideo(): SDL when a display can be opened,
+// otherwise the null driver (with a warning on standard error).
+Video& GetVideo();
+Video& SelectVideo();
+void ReleaseVideo();
+
+// Shows a blocking message box, unless nobody can answer it: with no display, or when the
+// environment says VOXIL_MESSAGE_BOX=stderr, the text goes to standard error only.
+// Always echoed on standard error.
+void ShowMessageBox(const std::string& text, const std::string& caption);
+
+}  // namespace vxl::platform

@@ -1,0 +1,219 @@
+// The window system on SDL2 (X11 under Linux).
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/KeymapSDL.hpp"
+#include "platform/Video.hpp"
+
+namespace vxl::platform {
+namespace {
+
+class VideoSDL final : public Video {
+ public:
+  ~VideoSDL() override {
+    if (window_) SDL_DestroyWindow(window_);
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  const char* name() const override { return "SDL2"; }
+
+  bool init() override {
+    // The engine decides when a close request ends the run, and quits by itself.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Lost focus must not minimise a full-screen window behind the player's back.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+      return false;
+    }
+    initialised_ = true;
+    quitEvent_ = SDL_RegisterEvents(1);
+    return quitEvent_ != static_cast<Uint32>(-1);
+  }
+
+  DisplayInfo display() override {
+    DisplayInfo info;
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0) {
+      info.width = mode.w;
+      info.height = mode.h;
+      info.refreshHz = mode.refresh_rate;
+    }
+    SDL_Rect usable{0, 0, info.width, info.height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    info.usableX = usable.x;
+    info.usableY = usable.y;
+    info.usableWidth = usable.w;
+    info.usableHeight = usable.h;
+    return info;
+  }
+
+  bool createWindow(const WindowSpec& spec) override {
+    if (window_) return false;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    // The GPU layer asks for a GL 3.3 core context on this window.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    window_ = SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, spec.width, spec.height, flags);
+    if (!window_) {
+      std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+      return false;
+    }
+    title_ = spec.title;
+    return true;
+  }
+
+  bool hasWindow() const override { return window_ != nullptr; }
+
+  bool destroyWindow() override {
+    if (!window_) return false;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Event quit{};
+    quit.type = quitEvent_;
+    return SDL_PushEvent(&quit) >= 0;
+  }
+
+  void* nativeWindow() const override { return window_; }
+
+  PumpResult pumpOne(Event& out) override {
+    SDL_Event event;
+    // Events the engine has no use for are skipped within the same call.
+    while (SDL_PollEvent(&event)) {
+      if (event.type == quitEvent_) return PumpResult::Quit;
+      if (translate(event, out)) return PumpResult::Event;
+    }
+    return PumpResult::Empty;
+  }
+
+  void showWindow() override {
+    if (!window_) return;
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
+
+  void setTitle(const std::string& utf8) override {
+    title_ = utf8;
+    if (window_) SDL_SetWindowTitle(window_, utf8.c_str());
+  }
+
+  std::string title() const override { return title_; }
+
+  WindowFacts queryWindow() override {
+    WindowFacts facts;
+    if (!window_) return facts;
+    int cx = 0, cy = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowPosition(window_, &cx, &cy);
+    SDL_GetWindowSize(window_, &facts.clientWidth, &facts.clientHeight);
+    SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);  // 0s when unknown
+    facts.borderLeft = left;
+    facts.borderTop = top;
+    facts.borderRight = right;
+    facts.borderBottom = bottom;
+    facts.x = cx - left;
+    facts.y = cy - top;
+    facts.outerWidth = facts.clientWidth + left + right;
+    facts.outerHeight = facts.clientHeight + top + bottom;
+    int gx = 0, gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    facts.cursorX = gx - cx;
+    facts.cursorY = gy - cy;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    facts.focused = flags & SDL_WINDOW_INPUT_FOCUS;
+    facts.minimized = flags & SDL_WINDOW_MINIMIZED;
+    facts.maximized = flags & SDL_WINDOW_MAXIMIZED;
+    facts.visible = flags & SDL_WINDOW_SHOWN;
+    return facts;
+  }
+
+  void showMessageBox(const std::string& text, const std::string& caption) override {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0)
+      std::fprintf(stderr, "message box: %s\n", SDL_GetError());
+  }
+
+ private:
+  bool translate(const SDL_Event& event, Event& out) {
+    out = Event{};
+    switch (event.type) {
+      case SDL_QUIT:  // a signal (Ctrl+C, kill) asks the application to close
+        out.kind = EventKind::Close;
+        return true;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        out.kind = event.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
+        out.key = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+        return true;
+      case SDL_TEXTINPUT:
+        out.kind = EventKind::Text;
+        out.text = event.text.text;
+        return !out.text.empty();
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID) return false;
+        out.kind = event.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
+        out.button = event.button.button;
+        out.x = event.button.x;
+        out.y = event.button.y;
+        return true;
+      case SDL_MOUSEMOTION:
+        out.kind = EventKind::MouseMove;
+        out.x = event.motion.x;
+        out.y = event.motion.y;
+        return true;
+      case SDL_MOUSEWHEEL: {
+        const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        out.kind = EventKind::Wheel;
+        out.wheelX = event.wheel.x * flip;
+        out.wheelY = event.wheel.y * flip;
+        return out.wheelX != 0 || out.wheelY != 0;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_JOYDEVICEADDED:
+      case SDL_JOYDEVICEREMOVED:
+        out.kind = EventKind::DeviceChanged;
+        return true;
+      case SDL_WINDOWEVENT:
+        return translateWindowEvent(event.window, out);
+      default:
+        return false;
+    }
+  }
+
+  static bool translateWindowEvent(const SDL_WindowEvent& window, Event& out) {
+    switch (window.event) {
+      case SDL_WINDOWEVENT_CLOSE: out.kind = EventKind::Close; return true;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = EventKind::FocusGained; return true;
+      case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = EventKind::FocusLost; return true;
+      case SDL_WINDOWEVENT_MINIMIZED: out.kind = EventKind::Minimized; return true;
+      case SDL_WINDOWEVENT_MAXIMIZED: out.kind = EventKind::Maximized; return true;
+      case SDL_WINDOWEVENT_RESTORED: out.kind = EventKind::Restored; return true;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        out.kind = EventKind::Resized;
+        out.x = window.data1;
+        out.y = window.data2;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  bool initialised_ = false;
+  Uint32 quitEvent_ = 0;
+  std::string title_;
+};
+
+}  // namespace
+
+std::unique_ptr<Video> CreateSdlVideo() { return std::make_unique<VideoSDL>(); }
+
+}  // namespace vxl::platform
