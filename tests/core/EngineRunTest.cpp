@@ -1,0 +1,131 @@
+// The whole engine in a real window: start-up, the frame update and its exit events, the
+// presented frame read back from the GPU, the request box served by the UI thread.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <thread>
+
+#include "core/Notifier.hpp"
+#include "core/System.hpp"
+#include "core/VoxilEngine.hpp"
+#include "graphics/Graphics.hpp"
+#include "support/EngineHarness.hpp"
+#include "support/Process.hpp"
+#include "support/RunFolder.hpp"
+#include "vxl/System.hpp"
+#include "vxl/Window.hpp"
+
+namespace vxl {
+namespace {
+
+using test::RunEngineWith;
+using test::RunFolder;
+
+// Reports from another thread, as the window procedure does.
+void ReportFromAnotherThread(std::int32_t bits) {
+  std::thread([bits] { VoxilEngine::GetSystem()->reportExitEvent(bits); }).join();
+}
+
+TEST(EngineRunTest, PresentsTheClearColourEveryFrame) {
+  RunFolder folder;
+  platform::FrameImage frame;
+  bool captured = false;
+  const int code = RunEngineWith([&] {
+    EXPECT_TRUE(System::Update());  // the first update shows the window and presents nothing
+    EXPECT_EQ(System::FrameCount(), 1);
+    VoxilEngine::GetGraphics()->captureNextFrame();
+    EXPECT_TRUE(System::Update());
+    captured = VoxilEngine::GetGraphics()->takeCapturedFrame(frame);
+    EXPECT_EQ(System::FrameCount(), 2);
+    EXPECT_TRUE(Window::GetState().clientSize == Point(640, 480));
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(captured);
+  ASSERT_EQ(frame.width, 640);
+  ASSERT_EQ(frame.height, 480);
+  int wrong = 0;
+  for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
+    wrong += frame.rgba[i] != 11 || frame.rgba[i + 1] != 22 || frame.rgba[i + 2] != 33 || frame.rgba[i + 3] != 255;
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(EngineRunTest, TheWindowIsVisibleWhileMainRuns) {
+  RunFolder folder;
+  std::string window;
+  RunEngineWith([&] {
+    System::Update();
+    window = test::WaitForWindowOf(getpid(), std::chrono::seconds(5));
+  });
+  EXPECT_FALSE(window.empty());
+}
+
+TEST(EngineRunTest, ExitPresentsTheFrameThenEndsEveryLaterUpdate) {
+  RunFolder folder;
+  const int code = RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    System::Exit();
+    ReportFromAnotherThread(ExitEvent::CloseButton);  // ignored after Exit()
+    EXPECT_FALSE(System::Update());
+    EXPECT_EQ(System::LastExitEvents(), ExitEvent::ExitRequested);
+    EXPECT_EQ(System::FrameCount(), 2);  // the frame was still presented and counted
+    EXPECT_FALSE(System::Update());
+    EXPECT_FALSE(System::Update());
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST(EngineRunTest, UnmaskedEventsShowOnceAndAreDiscarded) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    ReportFromAnotherThread(ExitEvent::LeftClick);
+    ReportFromAnotherThread(ExitEvent::Unfocus);
+    EXPECT_TRUE(System::Update());
+    EXPECT_EQ(System::LastExitEvents(), ExitEvent::LeftClick | ExitEvent::Unfocus);
+    EXPECT_TRUE(System::Update());
+    EXPECT_EQ(System::LastExitEvents(), 0);
+  });
+}
+
+TEST(EngineRunTest, TheMaskChoosesWhichEventsEndTheRun) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    System::SetExitEventMask(ExitEvent::AnyKey);
+    ReportFromAnotherThread(ExitEvent::CloseButton);
+    EXPECT_TRUE(System::Update());  // no longer in the mask
+    ReportFromAnotherThread(ExitEvent::EscapeKey | ExitEvent::AnyKey);
+    EXPECT_FALSE(System::Update());
+    EXPECT_EQ(System::LastExitEvents(), ExitEvent::EscapeKey | ExitEvent::AnyKey);
+  });
+}
+
+TEST(EngineRunTest, ModesCannotBeMixed) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    EXPECT_FALSE(VoxilEngine::GetSystem()->update(true));
+    EXPECT_TRUE(System::Update());  // the run itself goes on
+  });
+}
+
+TEST(EngineRunTest, RequestsAreAnsweredByTheUiThread) {
+  RunFolder folder;
+  RunEngineWith([] {
+    EXPECT_EQ(RequestAndWait(Request::CloseSplash), 0);
+    EXPECT_EQ(RequestAndWait(Request::OpenWebcam), 0);  // no camera here
+    EXPECT_EQ(RequestAndWait(99), 0);                   // unknown codes are answered with 0
+    EXPECT_EQ(VoxilEngine::GetNotifier()->pendingRequest(), Request::None);
+  });
+}
+
+TEST(EngineRunTest, StartupFailsWithoutTheEngineFolderAndMainNeverRuns) {
+  RunFolder folder(/*withEngine=*/false);
+  bool ran = false;
+  EXPECT_EQ(RunEngineWith([&] { ran = true; }), -1);
+  EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace vxl
