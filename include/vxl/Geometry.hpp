@@ -1,8 +1,14 @@
 #pragma once
-// Geometry primitives. Coordinates are pixels, origin top left, y downwards.
+// Geometry primitives. Coordinates are pixels, origin top left, y downwards. Every type is a
+// plain value: nothing normalises negative widths, heights or radii.
 #include <cstdint>
 
+#include "vxl/Color.hpp"
+#include "vxl/Texture.hpp"
+
 namespace vxl {
+
+// ---- Points and vectors ----
 
 // A point or a size in whole pixels.
 struct Point {
@@ -14,7 +20,74 @@ struct Point {
   constexpr bool operator==(const Point&) const = default;
 };
 
-// An integer rectangle: top-left corner and size. Contains x in [x, x + w) and y in [y, y + h).
+// A position or a vector in double precision.
+struct Vec2 {
+  double x = 0.0;
+  double y = 0.0;
+
+  constexpr Vec2() = default;
+  constexpr Vec2(double x_, double y_) : x(x_), y(y_) {}
+  constexpr Vec2(const Point& p) : x(p.x), y(p.y) {}  // NOLINT: exact widening
+  constexpr bool operator==(const Vec2&) const = default;
+};
+
+// A position as the renderer takes it.
+struct Float2 {
+  float x = 0.0f;
+  float y = 0.0f;
+
+  constexpr Float2() = default;
+  constexpr Float2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr bool operator==(const Float2&) const = default;
+};
+
+// A rectangle as the renderer takes it (left, top, right, bottom), or a UV rectangle
+// (left u, top v, right u, bottom v).
+struct Float4 {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+
+  constexpr Float4() = default;
+  constexpr Float4(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
+  constexpr bool operator==(const Float4&) const = default;
+};
+
+// ---- Textured shapes ----
+
+// Part of a texture: its UV rectangle and the size in pixels it is drawn at.
+struct TextureRegion {
+  Texture texture;
+  Float4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+  Vec2 size;
+};
+
+// A convex quadrilateral, corners clockwise on screen (top-left, top-right, bottom-right,
+// bottom-left for an axis-aligned one).
+struct Quad {
+  Vec2 p0, p1, p2, p3;
+
+  constexpr Quad() = default;
+  constexpr Quad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d)
+      : p0(a), p1(b), p2(c), p3(d) {}
+  constexpr bool operator==(const Quad&) const = default;
+
+  const Quad& draw(Color c) const;
+};
+
+// A texture region mapped onto a quad.
+struct TexturedQuad {
+  Texture texture;
+  Float4 uv;
+  Quad quad;
+  Vec2 center;
+};
+
+// ---- Rectangles, circles, segments ----
+
+// An integer rectangle: top-left corner and size. Contains x in [x, x + w) and y in [y, y + h):
+// the right and bottom edges are outside.
 struct Rect {
   std::int32_t x = 0;
   std::int32_t y = 0;
@@ -25,6 +98,107 @@ struct Rect {
   constexpr Rect(std::int32_t x_, std::int32_t y_, std::int32_t w_, std::int32_t h_)
       : x(x_), y(y_), w(w_), h(h_) {}
   constexpr bool operator==(const Rect&) const = default;
+
+  constexpr bool contains(const Point& p) const {
+    return x <= p.x && std::int64_t{p.x} < std::int64_t{x} + w && y <= p.y &&
+           std::int64_t{p.y} < std::int64_t{y} + h;
+  }
+  // Grown by d on every side (shrunk for negative d; the size may become negative).
+  constexpr Rect stretched(const Point& d) const {
+    return {static_cast<std::int32_t>(std::int64_t{x} - d.x),
+            static_cast<std::int32_t>(std::int64_t{y} - d.y),
+            static_cast<std::int32_t>(std::int64_t{w} + 2 * std::int64_t{d.x}),
+            static_cast<std::int32_t>(std::int64_t{h} + 2 * std::int64_t{d.y})};
+  }
+  // The region mapped onto this rectangle; the centre uses halves truncated toward zero.
+  constexpr TexturedQuad operator()(const TextureRegion& t) const {
+    const double right = std::int64_t{x} + w;
+    const double bottom = std::int64_t{y} + h;
+    return {t.texture, t.uv,
+            Quad({double(x), double(y)}, {right, double(y)}, {right, bottom}, {double(x), bottom}),
+            Vec2(std::int64_t{x} + w / 2, std::int64_t{y} + h / 2)};
+  }
+
+  // Mouse: the left button's state this frame and the mouse over the rectangle.
+  bool mouseOver() const;
+  bool leftClicked() const;
+  bool leftPressed() const;
+  bool leftReleased() const;
+
+  // Queued for this frame's 2D drawing; each returns the rectangle for chaining.
+  const Rect& draw(Color c) const;
+  // A band from `inner` pixels inside the edge to `outer` pixels outside it.
+  const Rect& drawFrame(double inner, double outer, Color c) const;
 };
+
+// A rectangle in double precision, with the same half-open point test as Rect.
+struct RectF {
+  double x = 0.0;
+  double y = 0.0;
+  double w = 0.0;
+  double h = 0.0;
+
+  constexpr RectF() = default;
+  constexpr RectF(double x_, double y_, double w_, double h_) : x(x_), y(y_), w(w_), h(h_) {}
+  constexpr RectF(const Rect& r) : x(r.x), y(r.y), w(r.w), h(r.h) {}  // NOLINT: exact widening
+  constexpr bool operator==(const RectF&) const = default;
+
+  constexpr bool contains(const Vec2& p) const {
+    return x <= p.x && p.x < x + w && y <= p.y && p.y < y + h;
+  }
+  constexpr bool contains(const Point& p) const { return contains(Vec2(p)); }
+
+  bool mouseOver() const;
+  bool leftClicked() const;
+  bool leftPressed() const;
+  bool leftReleased() const;
+
+  const RectF& draw(Color c) const;
+  // One colour per corner: top-left, top-right, bottom-right, bottom-left.
+  const RectF& draw(Color topLeft, Color topRight, Color bottomRight, Color bottomLeft) const;
+  const RectF& drawFrame(double inner, double outer, Color c) const;
+};
+
+// A circle: centre and radius. Points on the perimeter are inside.
+struct Circle {
+  double x = 0.0;
+  double y = 0.0;
+  double r = 0.0;
+
+  constexpr Circle() = default;
+  constexpr Circle(double x_, double y_, double r_) : x(x_), y(y_), r(r_) {}
+  constexpr Circle(const Vec2& centre, double r_) : x(centre.x), y(centre.y), r(r_) {}
+  constexpr bool operator==(const Circle&) const = default;
+
+  constexpr bool contains(const Vec2& p) const {
+    return r * r >= (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+  }
+  constexpr bool contains(const Point& p) const { return contains(Vec2(p)); }
+
+  bool mouseOver() const;
+  bool leftClicked() const;
+  bool leftPressed() const;
+  bool leftReleased() const;
+
+  const Circle& draw(Color c) const;
+  // A ring from `inner` pixels inside the perimeter to `outer` pixels outside it.
+  const Circle& drawFrame(double inner, double outer, Color c) const;
+};
+
+// A line segment.
+struct Line {
+  Vec2 begin;
+  Vec2 end;
+
+  constexpr Line() = default;
+  constexpr Line(const Vec2& b, const Vec2& e) : begin(b), end(e) {}
+  constexpr Line(double x0, double y0, double x1, double y1) : begin(x0, y0), end(x1, y1) {}
+  constexpr bool operator==(const Line&) const = default;
+};
+
+// ---- Intersection (double arithmetic; touching counts as intersecting) ----
+
+bool intersects(const RectF& rect, const Circle& c);
+bool intersects(const Line& line, const Circle& c);
 
 }  // namespace vxl

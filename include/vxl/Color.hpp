@@ -1,0 +1,81 @@
+#pragma once
+// Colours: 8-bit RGBA for drawing and pixels, floating-point RGBA for the device, HSV for hues.
+#include <cstdint>
+
+namespace vxl {
+
+struct HSV;
+
+// Four straight (not premultiplied) 8-bit channels, in memory in the order r, g, b, a.
+// Read as one little-endian 32-bit word it is a<<24 | b<<16 | g<<8 | r (0xFF000000 is opaque
+// black). The default is transparent black, all four bytes 0.
+struct Color {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  std::uint8_t a = 0;
+
+  constexpr Color() = default;
+  constexpr Color(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
+      : r(r_), g(g_), b(b_), a(a_) {}
+  // The HSV conversion (hue wrapped into 0..360, channels rounded to nearest) with the alpha.
+  Color(const HSV& hsv, std::uint8_t alpha = 255);  // NOLINT: block colours are written as HSV
+
+  // The little-endian word view of the four bytes.
+  static constexpr Color FromWord(std::uint32_t word) {
+    return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+            static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
+  }
+  constexpr std::uint32_t toWord() const {
+    return std::uint32_t{r} | std::uint32_t{g} << 8 | std::uint32_t{b} << 16 |
+           std::uint32_t{a} << 24;
+  }
+
+  constexpr bool operator==(const Color&) const = default;
+};
+static_assert(sizeof(Color) == 4, "pixels and vertices copy colours as four bytes");
+
+// Four channels as doubles, 0 none to 1 full; used where the device takes floating-point colour.
+struct ColorF {
+  double r = 0.0;
+  double g = 0.0;
+  double b = 0.0;
+  double a = 1.0;
+
+  constexpr ColorF() = default;
+  constexpr ColorF(double r_, double g_, double b_, double a_ = 1.0) : r(r_), g(g_), b(b_), a(a_) {}
+  // Each channel, alpha included, divided by 255.
+  constexpr ColorF(const Color& c)  // NOLINT: widening, nothing is lost
+      : r(c.r / 255.0), g(c.g / 255.0), b(c.b / 255.0), a(c.a / 255.0) {}
+
+  constexpr bool operator==(const ColorF&) const = default;
+};
+
+// Hue in degrees (any value; conversion wraps it), saturation and value in 0..1.
+struct HSV {
+  double h = 0.0;
+  double s = 0.0;
+  double v = 0.0;
+
+  constexpr HSV() = default;
+  constexpr HSV(double h_, double s_, double v_) : h(h_), s(s_), v(v_) {}
+  // From r, g, b (alpha is dropped). Grey gives hue 0 and saturation 0.
+  explicit HSV(const Color& c);
+
+  // To 8-bit RGB with the given alpha. Channels outside 0..255 (s or v outside 0..1) clamp.
+  Color toColor(std::uint8_t alpha = 255) const;
+
+  constexpr bool operator==(const HSV&) const = default;
+};
+
+// Hue adds or subtracts without wrapping; saturation and value are clamped to 0..1.
+constexpr HSV operator+(const HSV& p, const HSV& q) {
+  auto clamp01 = [](double x) { return x > 1.0 ? 1.0 : (x < 0.0 ? 0.0 : x); };
+  return {p.h + q.h, clamp01(p.s + q.s), clamp01(p.v + q.v)};
+}
+constexpr HSV operator-(const HSV& p, const HSV& q) {
+  auto clamp01 = [](double x) { return x > 1.0 ? 1.0 : (x < 0.0 ? 0.0 : x); };
+  return {p.h - q.h, clamp01(p.s - q.s), clamp01(p.v - q.v)};
+}
+
+}  // namespace vxl
