@@ -14,7 +14,7 @@ class FramePacer {
   // swap does not wait for the display, even if setting the swap interval said it would.
   static constexpr int kFastPresentsToDistrust = 10;
   // The last stretch before a deadline is spun rather than slept, for an exact rate.
-  static constexpr std::chrono::microseconds kSpin{1000};
+  static constexpr std::chrono::microseconds kSpin{500};
   // A timeline more than this far behind is given up and restarted from now.
   static constexpr std::chrono::seconds kMaxLag{1};
 
