@@ -1,8 +1,12 @@
 #pragma once
-// The engine's settings from "engine/config.ini" (slot 2). Every read has a default.
+// The engine's settings from "engine/config.ini" (slot 2), written with its defaults when
+// missing and read once at start-up. Every read has a default.
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "vxl/IniReader.hpp"
+#include "vxl/String.hpp"
 
 namespace vxl {
 
@@ -10,21 +14,31 @@ class IVoxilConfig {
  public:
   virtual ~IVoxilConfig() = default;
   virtual bool init() = 0;
-  // Keys are "Section.kName": i integer, b boolean, e enumeration text.
+  virtual const INIReader& getReader() const = 0;
+  // Keys are "Section.kName": i integer, b boolean, e enumeration text. A missing key or an
+  // unusable value ("yes" for a boolean, "wide" for an integer) gives the default.
   virtual std::int32_t getInt(const std::string& key, std::int32_t defaultValue) const = 0;
   virtual bool getBool(const std::string& key, bool defaultValue) const = 0;
   virtual std::string getEnum(const std::string& key, const std::string& defaultValue) const = 0;
 };
 
-// Answers every key with its default until the configuration file is read.
 class CConfig final : public IVoxilConfig {
  public:
-  bool init() override { return true; }
-  std::int32_t getInt(const std::string&, std::int32_t d) const override { return d; }
-  bool getBool(const std::string&, bool d) const override { return d; }
-  std::string getEnum(const std::string&, const std::string& d) const override { return d; }
+  // Writes the default file when it is missing, then reads it. False when it cannot be read.
+  bool init() override;
+  const INIReader& getReader() const override { return m_reader; }
+  std::int32_t getInt(const std::string& key, std::int32_t defaultValue) const override;
+  bool getBool(const std::string& key, bool defaultValue) const override;
+  std::string getEnum(const std::string& key, const std::string& defaultValue) const override;
+
+ private:
+  INIReader m_reader;
 };
 
 std::unique_ptr<IVoxilConfig> CreateConfig();
+
+// Where the file lives, relative to the current directory, and what a missing one becomes.
+inline constexpr const char16_t* kConfigPath = u"engine/config.ini";
+extern const char16_t* const kDefaultConfigText;
 
 }  // namespace vxl

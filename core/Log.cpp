@@ -14,9 +14,14 @@ std::mutex gDebugOutputMutex;
 }  // namespace
 
 void WriteDebugOutput(int level, std::u16string_view text) {
-  const std::string line = StringToUtf8(text);
+  static constexpr const char* kNames[] = {"error", "fail", "warning", "script", "app", "info", "debug"};
+  std::string line = level >= 0 && level <= 6 ? std::string("[") + kNames[level] + "]" : std::string();
+  line += StringToUtf8(text);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';  // one entry, one line: tests and tools grep them
+  line += '\n';
   std::lock_guard lock(gDebugOutputMutex);
-  std::fprintf(stderr, "[%d] %s\n", level, line.c_str());
+  std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
 

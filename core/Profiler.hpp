@@ -1,5 +1,7 @@
 #pragma once
-// Frame rate and the asset-churn check (slot 18).
+// Frame rate and the asset-churn check (slot 18). Main thread only.
+#include <array>
+#include <cstdint>
 #include <memory>
 
 namespace vxl {
@@ -7,18 +9,39 @@ namespace vxl {
 class IVoxilProfiler {
  public:
   virtual ~IVoxilProfiler() = default;
-  virtual bool init() = 0;
+  virtual bool init() = 0;              // reads Asset.bEnableWarning
   virtual void tick() = 0;              // once per frame update
   virtual void afterCompose() = 0;      // hook after the frame is composed
-  virtual bool checkAssetChurn() = 0;   // false ends the run
+  virtual std::int32_t fps() const = 0; // frame updates in the last whole second
+  virtual void countCreated() = 0;      // every resource made, the null one included
+  virtual void countReleased() = 0;     // every resource its component let go
+  // False, after a log line and a message box, when resources were both created and released in
+  // each of the last 30 frames (and the warning is on); the frame update then ends the run.
+  virtual bool checkAssetChurn() = 0;
 };
 
 class CProfiler final : public IVoxilProfiler {
  public:
-  bool init() override { return true; }
-  void tick() override {}
+  static constexpr std::size_t kChurnFrames = 30;
+
+  bool init() override;
+  void tick() override;
   void afterCompose() override {}
-  bool checkAssetChurn() override { return true; }
+  std::int32_t fps() const override { return m_fps; }
+  void countCreated() override { ++m_created[0]; }
+  void countReleased() override { ++m_released[0]; }
+  bool checkAssetChurn() override;
+
+  // tick() at a given time of the wrapping millisecond clock.
+  void tickAt(std::uint32_t milliseconds);
+
+ private:
+  std::int32_t m_framesInSecond = 1;
+  std::int32_t m_fps = 0;
+  std::uint32_t m_windowStart = 0;
+  bool m_assetWarning = true;
+  std::array<std::int32_t, kChurnFrames> m_created{};   // [0] is the current frame
+  std::array<std::int32_t, kChurnFrames> m_released{};
 };
 
 std::unique_ptr<IVoxilProfiler> CreateProfiler();

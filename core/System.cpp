@@ -19,6 +19,7 @@
 #include "gui/GUI.hpp"
 #include "input/Input.hpp"
 #include "platform/Video.hpp"
+#include "vxl/DateTime.hpp"
 #include "vxl/Log.hpp"
 #include "vxl/System.hpp"
 #include "vxl/Window.hpp"
@@ -33,15 +34,7 @@ constexpr const char* kVersionFile = "engine/VoxilVersion";
 constexpr const char* kErrorCaption = "Voxil エラー";
 
 // Local date and time as "yyyy/M/d HH:mm:ss".
-std::string LocalTimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[64];
-  std::snprintf(text, sizeof text, "%d/%d/%d %02d:%02d:%02d", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return text;
-}
+String LocalTimeText() { return DateTime::Now().format(u"yyyy/M/d HH:mm:ss"); }
 
 void FailWithBox(const char* text) {
   Log(LogLevel::Error, text);

@@ -1,0 +1,23 @@
+#include "core/Handle.hpp"
+
+#include "core/Profiler.hpp"
+#include "core/VoxilEngine.hpp"
+#include "vxl/Log.hpp"
+
+namespace vxl::detail {
+
+// Resources made or let go while no engine runs (in tests, or by static objects) are not
+// counted: there is no frame to count them in.
+void CountResourceCreated() {
+  if (IVoxilProfiler* profiler = VoxilEngine::GetProfiler()) profiler->countCreated();
+}
+
+void CountResourceReleased() {
+  if (IVoxilProfiler* profiler = VoxilEngine::GetProfiler()) profiler->countReleased();
+}
+
+void LogTableFull(std::u16string_view name) {
+  Log(LogLevel::Fail, String(name) + u" これ以上のデータを確保できません。");
+}
+
+}  // namespace vxl::detail

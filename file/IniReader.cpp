@@ -1,0 +1,145 @@
+#include "vxl/IniReader.hpp"
+
+#include <boost/property_tree/ini_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "file/Encoding.hpp"
+#include "file/Paths.hpp"
+#include "vxl/FileSystem.hpp"
+#include "vxl/Log.hpp"
+#include "vxl/TextEncoding.hpp"
+
+namespace vxl {
+namespace {
+
+using Tree = boost::property_tree::wptree;
+
+bool ReadBytes(const String& path, std::string& bytes) {
+  std::error_code error;
+  if (std::filesystem::is_directory(ToPath(path), error)) return false;
+  std::ifstream file(ToPath(path), std::ios::binary);
+  if (!file) return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+// The encoding the bytes' mark names, as DetectEncoding reads it from the file. Taken from the
+// bytes read, so that a file changed in between cannot disagree with its own mark.
+TextEncoding EncodingOfMark(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return TextEncoding::UTF8;
+  if (bytes.starts_with("\xFF\xFE")) return TextEncoding::UTF16LE;
+  if (bytes.starts_with("\xFE\xFF")) return TextEncoding::UTF16BE;
+  return TextEncoding::Ansi;
+}
+
+// The file's text after its byte-order mark; nothing when a byte sequence is not text.
+std::optional<String> Decode(std::string_view bytes) {
+  const TextEncoding encoding = EncodingOfMark(bytes);
+  switch (encoding) {
+    case TextEncoding::UTF16LE:
+    case TextEncoding::UTF16BE: {
+      if (bytes.size() % 2 != 0) return std::nullopt;
+      String text(bytes.size() / 2 - 1, u'\0');
+      const bool bigEndian = encoding == TextEncoding::UTF16BE;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto a = static_cast<unsigned char>(bytes[2 + 2 * i]);
+        const auto b = static_cast<unsigned char>(bytes[3 + 2 * i]);
+        text[i] = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+      }
+      return text;
+    }
+    case TextEncoding::UTF8: {
+      encoding::Decoded decoded = encoding::Decoder(encoding::kUtf8).decode(bytes.substr(3));
+      if (!decoded.complete) return std::nullopt;
+      return std::move(decoded.text);
+    }
+    case TextEncoding::Ansi:
+      break;
+  }
+  encoding::Decoded decoded = encoding::Decoder(encoding::kCodePage932).decode(bytes);
+  if (!decoded.complete) return std::nullopt;
+  return std::move(decoded.text);
+}
+
+}  // namespace
+
+class INIReader::CINIReader {
+ public:
+  bool open(const String& path);
+  std::optional<std::wstring> find(std::u16string_view path) const;
+
+  Tree tree;
+  String fullPath;
+  bool opened = false;
+};
+
+bool INIReader::CINIReader::open(const String& path) {
+  tree.clear();
+  fullPath.clear();
+  opened = false;
+
+  const String full = FileSystem::FullPath(path);
+  std::string bytes;
+  if (!ReadBytes(path, bytes)) return false;
+
+  const std::optional<String> text = Decode(bytes);
+  try {
+    if (!text) throw boost::property_tree::ini_parser_error("not text", "", 0);
+    std::wistringstream stream(encoding::ToWide(*text));
+    boost::property_tree::ini_parser::read_ini(stream, tree);
+  } catch (const boost::property_tree::ptree_error&) {
+    tree.clear();
+    Log(LogLevel::Fail, u"INIReader \"" + full + u"\" のロードに失敗しました。");
+    return false;
+  }
+  fullPath = full;
+  opened = true;
+  return true;
+}
+
+std::optional<std::wstring> INIReader::CINIReader::find(std::u16string_view path) const {
+  const boost::optional<const Tree&> node =
+      tree.get_child_optional(Tree::path_type(encoding::ToWide(path), L'.'));
+  if (!node) return std::nullopt;
+  return node->data();
+}
+
+INIReader::INIReader() : m_impl(std::make_shared<CINIReader>()) {}
+
+INIReader::INIReader(const String& path) : INIReader() { open(path); }
+
+bool INIReader::open(const String& path) { return m_impl->open(path); }
+
+bool INIReader::isOpened() const { return m_impl->opened; }
+
+String INIReader::path() const { return m_impl->fullPath; }
+
+String INIReader::getString(std::u16string_view path, const String& defaultValue) const {
+  const std::optional<std::wstring> value = m_impl->find(path);
+  return value ? encoding::FromWide(*value) : defaultValue;
+}
+
+bool INIReader::getBool(std::u16string_view path, bool defaultValue) const {
+  std::optional<std::wstring> value = m_impl->find(path);
+  if (!value) return defaultValue;
+  for (wchar_t& c : *value)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  if (*value == L"true") return true;
+  if (*value == L"false") return false;
+  return defaultValue;
+}
+
+std::int32_t INIReader::getInt(std::u16string_view path, std::int32_t defaultValue) const {
+  const std::optional<std::wstring> value = m_impl->find(path);
+  if (!value) return defaultValue;
+  std::wistringstream stream(*value);
+  stream.imbue(std::locale::classic());
+  std::int32_t number = 0;
+  if (!(stream >> number)) return defaultValue;
+  return number;
+}
+
+}  // namespace vxl

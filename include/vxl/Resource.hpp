@@ -1,0 +1,57 @@
+#pragma once
+// The shape every resource kind's public class shares (textures, fonts, sounds, ...): a small
+// value holding a reference-counted handle to an id in its component's table. Copies share the
+// handle; the last copy gives the id back. Id 0 is the kind's null object, which every failed
+// creation yields and which still works.
+#include <cstdint>
+#include <memory>
+
+namespace vxl {
+
+namespace detail {
+void CountResourceCreated();  // tells the profiler about one creation
+}  // namespace detail
+
+// The id of one resource. `Tag::Release(id)` is the kind's release operation; its table
+// ignores id 0.
+template <class Tag>
+class VoxilHandle {
+ public:
+  explicit VoxilHandle(std::uint32_t id_) noexcept : id(id_) {}
+  ~VoxilHandle() { Tag::Release(id); }
+  VoxilHandle(const VoxilHandle&) = delete;
+  VoxilHandle& operator=(const VoxilHandle&) = delete;
+
+  const std::uint32_t id;
+};
+
+// Base of a public resource class. `Tag` becomes the class's nested `Handle` type, e.g.
+//   struct TextureTag { static void Release(std::uint32_t id); };
+//   class Texture : public Resource<TextureTag> { ... };   // Texture::Handle is TextureTag
+template <class Tag>
+class Resource {
+ public:
+  using Handle = Tag;
+
+  // The null object; nothing is reported to the profiler.
+  Resource() : m_handle(std::make_shared<VoxilHandle<Tag>>(0)) {}
+  virtual ~Resource() = default;
+  Resource(const Resource&) = default;
+  Resource& operator=(const Resource&) = default;
+
+  std::uint32_t id() const { return m_handle->id; }
+  // Equal when both name the same id: copies are equal, two loads of one file are not.
+  friend bool operator==(const Resource& a, const Resource& b) { return a.id() == b.id(); }
+
+ protected:
+  // Wraps the id a component's create operation returned (0 when it failed) and counts one
+  // creation either way.
+  explicit Resource(std::uint32_t createdId)
+      : m_handle(std::make_shared<VoxilHandle<Tag>>(createdId)) {
+    detail::CountResourceCreated();
+  }
+
+  std::shared_ptr<VoxilHandle<Tag>> m_handle;
+};
+
+}  // namespace vxl
