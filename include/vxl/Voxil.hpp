@@ -1,8 +1,19 @@
 #pragma once
 // Voxil Engine May 2014 v2: everything a game includes.
+#include "vxl/Color.hpp"     // Color, ColorF, HSV
 #include "vxl/Geometry.hpp"  // Point, Rect, ...
+#include "vxl/Image.hpp"     // Image, ImageFormat, Interpolation
 #include "vxl/Log.hpp"     // Log(level, text)
 #include "vxl/String.hpp"  // String and UTF-8 conversions
 #include "vxl/System.hpp"  // System::Update, exit events
 #include "vxl/Window.hpp"  // Window:: functions and WindowState
 #include "vxl/Input.hpp"   // Key, Mouse::Pos
+#include "vxl/DateTime.hpp"      // DateTime and its pattern formatting
+#include "vxl/FileSystem.hpp"    // FileSystem:: paths and files, FormatBytes
+#include "vxl/TextEncoding.hpp"  // TextEncoding, OpenMode, WideToAnsi / AnsiToWide
+#include "vxl/TextReader.hpp"    // TextReader
+#include "vxl/TextWriter.hpp"    // TextWriter
+#include "vxl/BinaryReader.hpp"  // BinaryReader
+#include "vxl/BinaryWriter.hpp"  // BinaryWriter
+#include "vxl/IniReader.hpp"     // INIReader
+#include "vxl/Resource.hpp"      // the handle shared by textures, fonts, sounds, ...
