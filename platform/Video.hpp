@@ -27,7 +27,11 @@ enum class EventKind : std::uint8_t {
   Minimized,
   Maximized,
   Restored,
+  Moved,          // x, y = new position of the client area
   DeviceChanged,  // an input device came or went
+  TouchDown,      // touchId; x, y in hundredths of a screen pixel
+  TouchMove,
+  TouchUp,
 };
 
 struct Event {
@@ -38,6 +42,8 @@ struct Event {
   std::int32_t y = 0;
   std::int32_t wheelX = 0;
   std::int32_t wheelY = 0;
+  std::int64_t touchId = 0;
+  bool alt = false;   // KeyDown/KeyUp: an Alt key is held (a system key on the engine's home platform)
   std::string text;
 };
 
@@ -53,6 +59,13 @@ struct DisplayInfo {
   std::int32_t refreshHz = 0;  // 0 when the display does not say
   // The desktop's usable area; equal to the full screen where there is no panel or taskbar.
   std::int32_t usableX = 0, usableY = 0, usableWidth = 0, usableHeight = 0;
+};
+
+// One full-screen mode of the primary display.
+struct DisplayMode {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t refreshHz = 0;  // 0 when the display does not say
 };
 
 struct WindowSpec {
@@ -71,7 +84,9 @@ struct WindowFacts {
   std::int32_t clientWidth = 0, clientHeight = 0;
   std::int32_t borderLeft = 0, borderTop = 0, borderRight = 0, borderBottom = 0;
   std::int32_t cursorX = 0, cursorY = 0;       // cursor in client coordinates
+  std::int32_t cursorScreenX = 0, cursorScreenY = 0;
   bool focused = false, minimized = false, maximized = false, visible = false;
+  bool fullscreen = false, bordered = true, resizable = false;
 };
 
 class Video {
@@ -95,7 +110,33 @@ class Video {
   virtual void showWindow() = 0;  // shown, raised and given the focus
   virtual void setTitle(const std::string& utf8) = 0;
   virtual std::string title() const = 0;
+  // Reads the window now (UI thread) and refreshes the snapshot.
   virtual WindowFacts queryWindow() = 0;
+  // The facts as the UI thread last saw them: refreshed on every pumpOne() and after every
+  // change below. Any thread; it never waits for the UI thread.
+  virtual WindowFacts snapshot() const = 0;
+
+  // ---- Changes to the window (UI thread) ----
+  virtual void setWindowPosition(std::int32_t outerX, std::int32_t outerY) = 0;
+  virtual void setClientSize(std::int32_t width, std::int32_t height) = 0;
+  virtual void setMinimumClientSize(std::int32_t width, std::int32_t height) = 0;
+  virtual void setWindowStyle(bool bordered, bool resizable) = 0;
+  virtual void minimizeWindow() = 0;
+  virtual void maximizeWindow() = 0;
+  virtual void restoreWindow() = 0;
+  // Full screen in the display mode `mode`, or back to a window of that client size.
+  virtual bool setFullscreen(bool fullscreen, const DisplayMode& mode) = 0;
+  // 32-bit straight-alpha RGBA, top row first.
+  virtual bool setIcon(const std::uint8_t* rgba, std::int32_t width, std::int32_t height) = 0;
+
+  // ---- Cursor (UI thread) ----
+  virtual void setCursorShown(bool shown) = 0;  // over the window's client area
+  virtual void warpCursor(std::int32_t clientX, std::int32_t clientY) = 0;
+  // Keeps the cursor inside the client rectangle; a null rectangle lets it go.
+  virtual bool confineCursor(const std::int32_t* clientRect /* x, y, w, h */) = 0;
+
+  // ---- Display (UI thread) ----
+  virtual std::vector<DisplayMode> displayModes() = 0;
 
   // Blocks until the user closes the box.
   virtual void showMessageBox(const std::string& text, const std::string& caption) = 0;
@@ -107,6 +148,11 @@ std::unique_ptr<Video> CreateSdlVideo();
 // standard error.
 std::unique_ptr<Video> CreateNullVideo();
 void InjectEvent(Video& nullVideo, const Event& event);
+
+// Claims the name of this program's window class for the process, so that a second instance
+// of the same program can tell. False when another running process holds it already; the
+// claim is released when the process ends.
+bool ClaimInstance(const std::string& name);
 
 // The driver of this process, chosen by SelectVideo(): SDL when a display can be opened,
 // otherwise the null driver (with a warning on standard error).

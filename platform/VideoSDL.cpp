@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <mutex>
 
 #include "platform/KeymapSDL.hpp"
 #include "platform/Video.hpp"
@@ -68,6 +69,7 @@ class VideoSDL final : public Video {
       return false;
     }
     title_ = spec.title;
+    refresh();
     return true;
   }
 
@@ -77,6 +79,7 @@ class VideoSDL final : public Video {
     if (!window_) return false;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    refresh();
     SDL_Event quit{};
     quit.type = quitEvent_;
     return SDL_PushEvent(&quit) >= 0;
@@ -86,18 +89,25 @@ class VideoSDL final : public Video {
 
   PumpResult pumpOne(Event& out) override {
     SDL_Event event;
+    PumpResult result = PumpResult::Empty;
     // Events the engine has no use for are skipped within the same call.
     while (SDL_PollEvent(&event)) {
       if (event.type == quitEvent_) return PumpResult::Quit;
-      if (translate(event, out)) return PumpResult::Event;
+      if (translate(event, out)) {
+        result = PumpResult::Event;
+        break;
+      }
     }
-    return PumpResult::Empty;
+    // Once per pass, so that the main thread's frame reads fresh facts without a round trip.
+    refresh();
+    return result;
   }
 
   void showWindow() override {
     if (!window_) return;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    refresh();
   }
 
   void setTitle(const std::string& utf8) override {
@@ -108,30 +118,95 @@ class VideoSDL final : public Video {
   std::string title() const override { return title_; }
 
   WindowFacts queryWindow() override {
-    WindowFacts facts;
-    if (!window_) return facts;
-    int cx = 0, cy = 0, top = 0, left = 0, bottom = 0, right = 0;
-    SDL_GetWindowPosition(window_, &cx, &cy);
-    SDL_GetWindowSize(window_, &facts.clientWidth, &facts.clientHeight);
-    SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);  // 0s when unknown
-    facts.borderLeft = left;
-    facts.borderTop = top;
-    facts.borderRight = right;
-    facts.borderBottom = bottom;
-    facts.x = cx - left;
-    facts.y = cy - top;
-    facts.outerWidth = facts.clientWidth + left + right;
-    facts.outerHeight = facts.clientHeight + top + bottom;
-    int gx = 0, gy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    facts.cursorX = gx - cx;
-    facts.cursorY = gy - cy;
-    const Uint32 flags = SDL_GetWindowFlags(window_);
-    facts.focused = flags & SDL_WINDOW_INPUT_FOCUS;
-    facts.minimized = flags & SDL_WINDOW_MINIMIZED;
-    facts.maximized = flags & SDL_WINDOW_MAXIMIZED;
-    facts.visible = flags & SDL_WINDOW_SHOWN;
-    return facts;
+    refresh();
+    return snapshot();
+  }
+
+  WindowFacts snapshot() const override {
+    std::lock_guard lock(factsMutex_);
+    return facts_;
+  }
+
+  void setWindowPosition(std::int32_t outerX, std::int32_t outerY) override {
+    if (!window_) return;
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+    SDL_SetWindowPosition(window_, outerX + left, outerY + top);  // SDL places the client area
+    refresh();
+  }
+
+  void setClientSize(std::int32_t width, std::int32_t height) override {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, width, height);
+    refresh();
+  }
+
+  void setMinimumClientSize(std::int32_t width, std::int32_t height) override {
+    if (window_) SDL_SetWindowMinimumSize(window_, width, height);
+  }
+
+  void setWindowStyle(bool bordered, bool resizable) override {
+    if (!window_) return;
+    SDL_SetWindowBordered(window_, bordered ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE);
+    refresh();
+  }
+
+  void minimizeWindow() override { change(SDL_MinimizeWindow); }
+  void maximizeWindow() override { change(SDL_MaximizeWindow); }
+  void restoreWindow() override { change(SDL_RestoreWindow); }
+
+  bool setFullscreen(bool fullscreen, const DisplayMode& mode) override {
+    if (!window_) return false;
+    bool done = true;
+    if (fullscreen) {
+      SDL_DisplayMode wanted{};
+      wanted.w = mode.width;
+      wanted.h = mode.height;
+      wanted.refresh_rate = mode.refreshHz;
+      done = SDL_SetWindowDisplayMode(window_, &wanted) == 0 &&
+             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+    } else {
+      done = SDL_SetWindowFullscreen(window_, 0) == 0;
+      if (done) SDL_SetWindowSize(window_, mode.width, mode.height);
+    }
+    if (!done) std::fprintf(stderr, "SDL full screen: %s\n", SDL_GetError());
+    refresh();
+    return done;
+  }
+
+  bool setIcon(const std::uint8_t* rgba, std::int32_t width, std::int32_t height) override {
+    if (!window_ || !rgba || width <= 0 || height <= 0) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+    return true;
+  }
+
+  void setCursorShown(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+  void warpCursor(std::int32_t clientX, std::int32_t clientY) override {
+    if (window_) SDL_WarpMouseInWindow(window_, clientX, clientY);
+    refresh();
+  }
+
+  bool confineCursor(const std::int32_t* clientRect) override {
+    if (!window_) return false;
+    if (!clientRect) return SDL_SetWindowMouseRect(window_, nullptr) == 0;
+    const SDL_Rect rect{clientRect[0], clientRect[1], clientRect[2], clientRect[3]};
+    return SDL_SetWindowMouseRect(window_, &rect) == 0;
+  }
+
+  std::vector<DisplayMode> displayModes() override {
+    std::vector<DisplayMode> modes;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+      SDL_DisplayMode mode{};
+      if (SDL_GetDisplayMode(0, i, &mode) == 0) modes.push_back({mode.w, mode.h, mode.refresh_rate});
+    }
+    return modes;
   }
 
   void showMessageBox(const std::string& text, const std::string& caption) override {
@@ -150,6 +225,7 @@ class VideoSDL final : public Video {
       case SDL_KEYUP:
         out.kind = event.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
         out.key = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+        out.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         return true;
       case SDL_TEXTINPUT:
         out.kind = EventKind::Text;
@@ -164,6 +240,7 @@ class VideoSDL final : public Video {
         out.y = event.button.y;
         return true;
       case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return false;  // touches come as such
         out.kind = EventKind::MouseMove;
         out.x = event.motion.x;
         out.y = event.motion.y;
@@ -175,6 +252,10 @@ class VideoSDL final : public Video {
         out.wheelY = event.wheel.y * flip;
         return out.wheelX != 0 || out.wheelY != 0;
       }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        return translateFinger(event.tfinger, out);
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
       case SDL_JOYDEVICEADDED:
@@ -188,6 +269,59 @@ class VideoSDL final : public Video {
     }
   }
 
+  // Finger positions come normalised to the window; the engine wants hundredths of a screen
+  // pixel, as the touch records of its home platform have them.
+  bool translateFinger(const SDL_TouchFingerEvent& finger, Event& out) {
+    const WindowFacts facts = snapshot();
+    out.kind = finger.type == SDL_FINGERDOWN ? EventKind::TouchDown
+               : finger.type == SDL_FINGERUP ? EventKind::TouchUp
+                                              : EventKind::TouchMove;
+    out.touchId = finger.fingerId;
+    const int clientX = facts.x + facts.borderLeft, clientY = facts.y + facts.borderTop;
+    out.x = static_cast<std::int32_t>((clientX + finger.x * facts.clientWidth) * 100.0f);
+    out.y = static_cast<std::int32_t>((clientY + finger.y * facts.clientHeight) * 100.0f);
+    return true;
+  }
+
+  void change(void (*operation)(SDL_Window*)) {
+    if (!window_) return;
+    operation(window_);
+    refresh();
+  }
+
+  // Reads what SDL knows of the window (it keeps most of it without asking the server) and the
+  // cursor, into the snapshot.
+  void refresh() {
+    WindowFacts facts;
+    if (window_) {
+      int cx = 0, cy = 0, top = 0, left = 0, bottom = 0, right = 0;
+      SDL_GetWindowPosition(window_, &cx, &cy);
+      SDL_GetWindowSize(window_, &facts.clientWidth, &facts.clientHeight);
+      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);  // 0s when unknown
+      facts.borderLeft = left;
+      facts.borderTop = top;
+      facts.borderRight = right;
+      facts.borderBottom = bottom;
+      facts.x = cx - left;
+      facts.y = cy - top;
+      facts.outerWidth = facts.clientWidth + left + right;
+      facts.outerHeight = facts.clientHeight + top + bottom;
+      SDL_GetGlobalMouseState(&facts.cursorScreenX, &facts.cursorScreenY);
+      facts.cursorX = facts.cursorScreenX - cx;
+      facts.cursorY = facts.cursorScreenY - cy;
+      const Uint32 flags = SDL_GetWindowFlags(window_);
+      facts.focused = flags & SDL_WINDOW_INPUT_FOCUS;
+      facts.minimized = flags & SDL_WINDOW_MINIMIZED;
+      facts.maximized = flags & SDL_WINDOW_MAXIMIZED;
+      facts.visible = flags & SDL_WINDOW_SHOWN;
+      facts.fullscreen = flags & SDL_WINDOW_FULLSCREEN;
+      facts.bordered = !(flags & SDL_WINDOW_BORDERLESS);
+      facts.resizable = flags & SDL_WINDOW_RESIZABLE;
+    }
+    std::lock_guard lock(factsMutex_);
+    facts_ = facts;
+  }
+
   static bool translateWindowEvent(const SDL_WindowEvent& window, Event& out) {
     switch (window.event) {
       case SDL_WINDOWEVENT_CLOSE: out.kind = EventKind::Close; return true;
@@ -196,6 +330,11 @@ class VideoSDL final : public Video {
       case SDL_WINDOWEVENT_MINIMIZED: out.kind = EventKind::Minimized; return true;
       case SDL_WINDOWEVENT_MAXIMIZED: out.kind = EventKind::Maximized; return true;
       case SDL_WINDOWEVENT_RESTORED: out.kind = EventKind::Restored; return true;
+      case SDL_WINDOWEVENT_MOVED:
+        out.kind = EventKind::Moved;
+        out.x = window.data1;
+        out.y = window.data2;
+        return true;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         out.kind = EventKind::Resized;
         out.x = window.data1;
@@ -210,6 +349,8 @@ class VideoSDL final : public Video {
   bool initialised_ = false;
   Uint32 quitEvent_ = 0;
   std::string title_;
+  mutable std::mutex factsMutex_;
+  WindowFacts facts_;
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace vxl {
 
-// Where the desktop's taskbar lies.
+// Where the desktop's taskbar lies (Bottom also where the desktop has none).
 enum class TaskbarPosition : std::uint32_t { Bottom = 0, Left = 1, Top = 2, Right = 3 };
 
 // Window types. Bit 1 (2) is set for types with a frame, bit 2 (4) for the sizeable type.
@@ -40,13 +40,25 @@ struct WindowState {
 };
 
 namespace Window {
+// Title and facts
 void SetTitle(const String& title);  // the game sets "ブロック崩し" once at start
 Point Size();                        // client size
 std::int32_t Width();
 std::int32_t Height();
 bool Focused();
 bool IsFullscreen();
+bool Maximized();
+bool HasFrame();    // windowType bit 1
+bool IsSizeable();  // windowType bit 2
 const WindowState& GetState();
+
+// Placement (nothing happens in full screen)
+void SetPos(std::int32_t x, std::int32_t y);
+void SetPos(const Point& pos);
+void CenterOnScreen();  // centred in the desktop area the taskbar leaves free
+
+// Cursor
+void SetCursorVisible(bool visible);  // hides the cursor over the client area when false
 }  // namespace Window
 
 }  // namespace vxl
