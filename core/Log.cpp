@@ -2,6 +2,7 @@
 // subsystem can log without linking the engine object.
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "core/Logger.hpp"
 #include "core/VoxilEngine.hpp"
@@ -14,9 +15,7 @@ std::mutex gDebugOutputMutex;
 }  // namespace
 
 void WriteDebugOutput(int level, std::u16string_view text) {
-  static constexpr const char* kNames[] = {"error", "fail", "warning", "script", "app", "info", "debug"};
-  std::string line = level >= 0 && level <= 6 ? std::string("[") + kNames[level] + "]" : std::string();
-  line += StringToUtf8(text);
+  std::string line = "[" + std::to_string(level) + "] " + StringToUtf8(text);
   for (char& c : line)
     if (c == '\n' || c == '\r') c = ' ';  // one entry, one line: tests and tools grep them
   line += '\n';

@@ -70,8 +70,8 @@ String ExecutableName();
 // Text for HTML: " & ' < > become entities.
 String EscapeHtml(std::u16string_view text);
 
-// The debugger output: one line on standard error, "[level name]text", with the text's line
-// breaks turned into blanks. Levels outside 0..6 (raw lines) are written without a prefix.
+// The debugger output: one line on standard error, "[level] text", with the text's line breaks
+// turned into blanks; raw lines have level -1.
 void WriteDebugOutput(int level, std::u16string_view text);
 
 }  // namespace vxl

@@ -53,10 +53,10 @@ class TextWriter::CTextWriter {
   bool opened = false;
 
  private:
-  void writeUtf8(std::u16string_view text);
+  void writeConverted(std::u16string_view text);
 
   bool m_markPending = false;    // UTF8: the mark goes out with the first character
-  char16_t m_pendingHigh = 0;    // UTF8: a surrogate pair split across two writes
+  char16_t m_pendingHigh = 0;    // Ansi, UTF8: a surrogate pair split across two writes
 };
 
 bool TextWriter::CTextWriter::open(const String& path, OpenMode mode, TextEncoding requested) {
@@ -91,7 +91,7 @@ bool TextWriter::CTextWriter::open(const String& path, OpenMode mode, TextEncodi
 
 void TextWriter::CTextWriter::close() {
   if (!opened) return;
-  if (m_pendingHigh) writeUtf8(u"");  // a lone half of a pair still becomes a character
+  if (m_pendingHigh) writeConverted(u"");  // a lone half of a pair still becomes a character
   stream.close();
   stream = std::ofstream();
   fullPath.clear();
@@ -102,25 +102,17 @@ void TextWriter::CTextWriter::close() {
 
 void TextWriter::CTextWriter::write(std::u16string_view text) {
   if (!opened || text.empty()) return;
-  switch (encoding) {
-    case TextEncoding::Ansi: {
-      const std::string bytes = encoding::EncodeCp932(WithCrLf(text));
-      stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      break;
-    }
-    case TextEncoding::UTF8:
-      writeUtf8(text);
-      break;
-    case TextEncoding::UTF16LE:
-    case TextEncoding::UTF16BE: {
-      const std::string bytes = encoding::Utf16Bytes(text, encoding == TextEncoding::UTF16BE);
-      stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      break;
-    }
+  if (IsUtf16(encoding)) {
+    const std::string bytes = encoding::Utf16Bytes(text, encoding == TextEncoding::UTF16BE);
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return;
   }
+  writeConverted(text);
 }
 
-void TextWriter::CTextWriter::writeUtf8(std::u16string_view text) {
+// Ansi and UTF8 convert whole characters, so a surrogate pair split between two writes waits
+// for its second half.
+void TextWriter::CTextWriter::writeConverted(std::u16string_view text) {
   String units;
   if (m_pendingHigh) units += m_pendingHigh;
   units += text;
@@ -134,7 +126,8 @@ void TextWriter::CTextWriter::writeUtf8(std::u16string_view text) {
     stream.write("\xEF\xBB\xBF", 3);
     m_markPending = false;
   }
-  const std::string bytes = StringToUtf8(units);
+  const std::string bytes = encoding == TextEncoding::Ansi ? encoding::EncodeCp932(WithCrLf(units))
+                                                           : StringToUtf8(units);
   stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
