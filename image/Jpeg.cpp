@@ -35,6 +35,16 @@ class JpegHandles {
     if (!m_compressor) m_compressor = tjInitCompress();
     return m_compressor;
   }
+  // After an error TurboJPEG can leave a handle mid-way through a file, refusing the next
+  // one; a fresh handle is made on the next use instead.
+  void discardDecompressor() {
+    if (m_decompressor) tjDestroy(m_decompressor);
+    m_decompressor = nullptr;
+  }
+  void discardCompressor() {
+    if (m_compressor) tjDestroy(m_compressor);
+    m_compressor = nullptr;
+  }
 
  private:
   JpegHandles() = default;
@@ -52,8 +62,10 @@ Image DecodeJPEG(Bytes file) {
   if (!tj) return {};
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
   if (tjDecompressHeader3(tj, file.data(), static_cast<unsigned long>(file.size()), &width, &height,
-                          &subsampling, &colourspace) != 0)
+                          &subsampling, &colourspace) != 0) {
+    handles.discardDecompressor();
     return {};
+  }
   // The header alone can claim a picture of gigabytes: refuse before allocating.
   if (!WithinReaderLimit(width, height)) return {};
   Image image = AllocateImage(width, height);
@@ -61,8 +73,10 @@ Image DecodeJPEG(Bytes file) {
   // Warnings count as failures too: a damaged file would otherwise load half grey.
   if (tjDecompress2(tj, file.data(), static_cast<unsigned long>(file.size()),
                     reinterpret_cast<unsigned char*>(image.data()), width,
-                    static_cast<int>(image.stride()), height, TJPF_RGBX, 0) != 0)
+                    static_cast<int>(image.stride()), height, TJPF_RGBX, 0) != 0) {
+    handles.discardDecompressor();
     return {};
+  }
   for (Color& c : image) c.a = 255;
   return image;
 }
@@ -81,8 +95,10 @@ Buffer EncodeJPEG(const Image& image, std::int32_t quality) {
   // TJFLAG_NOREALLOC: the buffer is ours and already large enough.
   if (tjCompress2(tj, reinterpret_cast<const unsigned char*>(image.data()), image.width(),
                   static_cast<int>(image.stride()), image.height(), TJPF_RGBX, &destination, &size,
-                  TJSAMP_420, std::clamp(quality, 0, 100), TJFLAG_NOREALLOC) != 0)
+                  TJSAMP_420, std::clamp(quality, 0, 100), TJFLAG_NOREALLOC) != 0) {
+    handles.discardCompressor();
     return {};
+  }
   out.resize(size);
   return out;
 }
