@@ -100,10 +100,12 @@ bool INIReader::CINIReader::open(const String& path) {
   return true;
 }
 
+// Only keys hold values: an empty path (the whole file) or a section's name is no key.
 std::optional<std::wstring> INIReader::CINIReader::find(std::u16string_view path) const {
+  if (path.empty()) return std::nullopt;
   const boost::optional<const Tree&> node =
       tree.get_child_optional(Tree::path_type(encoding::ToWide(path), L'.'));
-  if (!node) return std::nullopt;
+  if (!node || !node->empty()) return std::nullopt;
   return node->data();
 }
 

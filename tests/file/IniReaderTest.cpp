@@ -49,6 +49,8 @@ TEST(INIReader, TypedLookupsAndTheirDefaults) {
   EXPECT_EQ(ini.getString(u"D3D11.name", u""), u"日本語 テキスト");
   EXPECT_EQ(ini.getString(u"Asset.bEnableWarning", u"d"), u"d");
   EXPECT_EQ(ini.getString(u"iWidth", u"d"), u"d");
+  EXPECT_EQ(ini.getString(u"Window", u"d"), u"d");  // a section is not a key
+  EXPECT_EQ(ini.getString(u"", u"d"), u"d");
 }
 
 std::string Utf16(const std::string& ascii, bool bigEndian) {
