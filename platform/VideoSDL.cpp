@@ -1,5 +1,7 @@
 // The window system on SDL2 (X11 under Linux).
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <mutex>
@@ -69,6 +71,9 @@ class VideoSDL final : public Video {
       return false;
     }
     title_ = spec.title;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) x11Display_ = info.info.x11.display;
     refresh();
     return true;
   }
@@ -79,6 +84,7 @@ class VideoSDL final : public Video {
     if (!window_) return false;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    x11Display_ = nullptr;
     refresh();
     SDL_Event quit{};
     quit.type = quitEvent_;
@@ -166,6 +172,7 @@ class VideoSDL final : public Video {
       wanted.refresh_rate = mode.refreshHz;
       done = SDL_SetWindowDisplayMode(window_, &wanted) == 0 &&
              SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+      if (done) coverScreenWithoutWindowManager(mode);
     } else {
       done = SDL_SetWindowFullscreen(window_, 0) == 0;
       if (done) SDL_SetWindowSize(window_, mode.width, mode.height);
@@ -283,6 +290,44 @@ class VideoSDL final : public Video {
     return true;
   }
 
+  // SDL asks the window manager for full screen; where there is none (a bare X server), nobody
+  // answers and the window would stay as it was. It is then placed over the screen directly.
+  void coverScreenWithoutWindowManager(const DisplayMode& mode) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool managed = check != None &&
+                         XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                                            &type, &format, &count, &after, &data) == Success &&
+                         count > 0;
+    if (data) XFree(data);
+    if (managed) return;
+    XMoveResizeWindow(display, info.info.x11.window, 0, 0, static_cast<unsigned>(mode.width),
+                      static_cast<unsigned>(mode.height));
+    XRaiseWindow(display, info.info.x11.window);
+    XSync(display, False);
+  }
+
+  // SDL's global cursor position is refreshed only by real device motion; a warp (by this or
+  // another program) would go unseen. The server is asked instead.
+  void readCursor(int& x, int& y) {
+    if (!x11Display_) {
+      SDL_GetGlobalMouseState(&x, &y);
+      return;
+    }
+    ::Window root = 0, child = 0;
+    int winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(x11Display_, DefaultRootWindow(x11Display_), &root, &child, &x, &y, &winX, &winY, &mask))
+      SDL_GetGlobalMouseState(&x, &y);
+  }
+
   void change(void (*operation)(SDL_Window*)) {
     if (!window_) return;
     operation(window_);
@@ -306,7 +351,7 @@ class VideoSDL final : public Video {
       facts.y = cy - top;
       facts.outerWidth = facts.clientWidth + left + right;
       facts.outerHeight = facts.clientHeight + top + bottom;
-      SDL_GetGlobalMouseState(&facts.cursorScreenX, &facts.cursorScreenY);
+      readCursor(facts.cursorScreenX, facts.cursorScreenY);
       facts.cursorX = facts.cursorScreenX - cx;
       facts.cursorY = facts.cursorScreenY - cy;
       const Uint32 flags = SDL_GetWindowFlags(window_);
@@ -349,6 +394,7 @@ class VideoSDL final : public Video {
   bool initialised_ = false;
   Uint32 quitEvent_ = 0;
   std::string title_;
+  Display* x11Display_ = nullptr;  // SDL's connection, when the window is on X11
   mutable std::mutex factsMutex_;
   WindowFacts facts_;
 };

@@ -1,0 +1,240 @@
+// Keys, text, wheel, focus and mouse of the engine running in a real window, driven by real X
+// events from xdotool while the game's thread runs frames.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <thread>
+
+#include "core/VoxilEngine.hpp"
+#include "input/Input.hpp"
+#include "support/EngineHarness.hpp"
+#include "support/Process.hpp"
+#include "support/RunFolder.hpp"
+#include "vxl/Input.hpp"
+#include "vxl/System.hpp"
+#include "vxl/Window.hpp"
+
+namespace vxl {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunEngineWith;
+using test::RunFolder;
+using test::Shell;
+
+constexpr int kPatience = 180;  // frames (3 s at 60 Hz) for an X event to arrive
+
+// Shows the window, gives it the keyboard focus and waits until the engine sees it focused.
+std::string FocusedWindow() {
+  EXPECT_TRUE(System::Update());
+  const std::string window = test::WaitForWindowOf(getpid(), 5s);
+  EXPECT_FALSE(window.empty());
+  Shell("xdotool windowfocus --sync " + window);
+  for (int i = 0; i < kPatience && !Window::Focused(); ++i) System::Update();
+  EXPECT_TRUE(Window::Focused());
+  return window;
+}
+
+void X(const std::string& window, const std::string& command) {
+  Shell("xdotool windowfocus --sync " + window + " " + command);
+}
+
+// Runs frames until `done` holds after one; false when it never did.
+bool FramesUntil(const std::function<bool()>& done, const std::function<void()>& eachFrame = [] {}) {
+  for (int i = 0; i < kPatience; ++i) {
+    if (!System::Update()) return false;
+    eachFrame();
+    if (done()) return true;
+  }
+  return false;
+}
+
+void Frames(int count, const std::function<void()>& eachFrame) {
+  for (int i = 0; i < count; ++i) {
+    System::Update();
+    eachFrame();
+  }
+}
+
+TEST(KeyTest, LettersNameTheirKeyAndConstantsKeepTheirCodes) {
+  EXPECT_EQ(Key('r'), KeyR);
+  EXPECT_EQ(Key('R'), KeyR);
+  EXPECT_EQ(Key('a').code(), 0x41);
+  EXPECT_EQ(Key(0x161).code(), 0x61);  // cut to one byte, not lowered
+  // Codes 0x61..0x7A belong to keypad and function keys, not to 'a'..'z'.
+  const std::pair<Key, int> codes[] = {
+      {KeyLButton, 1},     {KeyXButton2, 6},   {KeyReturn, 13},      {KeyEscape, 27},  {KeySnapshot, 44},
+      {Key0, 48},          {KeyZ, 90},         {KeyNumpad1, 0x61},   {KeyDivide, 0x6F}, {KeyF1, 0x70},
+      {KeyF11, 0x7A},      {KeyF12, 0x7B},     {KeyNumLock, 144},    {KeyRMenu, 165},  {KeyOem1, 0xBA},
+      {KeyOem3, 0xC0},     {KeyOem4, 0xDB},    {KeyOem102, 0xE2}};
+  for (const auto& [key, code] : codes) EXPECT_EQ(key.code(), code);
+}
+
+TEST(InputRunTest, AKeyHeldOverFramesIsClickedOnceAndReleasedOnce) {
+  RunFolder folder;
+  RunEngineWith([] {
+    const std::string window = FocusedWindow();
+    int clicked = 0, released = 0, pressed = 0, firstPressed = -1, clickedAt = -1, frame = 0;
+    const auto tally = [&] {
+      ++frame;
+      if (KeyRight.pressed() && firstPressed < 0) firstPressed = frame;
+      if (KeyRight.clicked()) clicked++, clickedAt = frame;
+      released += KeyRight.released();
+      pressed += KeyRight.pressed();
+      // Held arrows are tracked keys; mouse buttons are not.
+      if (KeyRight.pressed()) {
+        EXPECT_TRUE(VoxilEngine::GetInput()->getKeyboardState().anyPressed);
+      }
+    };
+    X(window, "keydown Right");
+    ASSERT_TRUE(FramesUntil([] { return KeyRight.pressed(); }, tally));
+    Frames(5, tally);
+    X(window, "keyup Right");
+    ASSERT_TRUE(FramesUntil([] { return !KeyRight.pressed(); }, tally));
+    Frames(5, tally);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(clickedAt, firstPressed);
+    EXPECT_EQ(released, 1);
+    EXPECT_GE(pressed, 6);
+  });
+}
+
+TEST(InputRunTest, TheLetterKeyAndItsLowerCaseNameAreTheSameKey) {
+  RunFolder folder;
+  RunEngineWith([] {
+    const std::string window = FocusedWindow();
+    X(window, "keydown r");
+    bool both = false;
+    EXPECT_TRUE(FramesUntil([&] { return KeyR.pressed(); }, [&] { both = both || (Key('r').clicked() && KeyR.clicked()); }));
+    EXPECT_TRUE(both);
+    X(window, "keyup r");
+  });
+}
+
+TEST(InputRunTest, TypedTextReachesTheTextOfTheFrame) {
+  RunFolder folder;
+  RunEngineWith([] {
+    const std::string window = FocusedWindow();
+    X(window, "type --delay 30 'Ab1'");
+    String typed;
+    FramesUntil([&] { return typed.size() >= 3; }, [&] {
+      const String chars = VoxilEngine::GetInput()->getChars();
+      EXPECT_EQ(chars, VoxilEngine::GetInput()->getChars());  // the same all frame long
+      typed += chars;
+    });
+    EXPECT_EQ(typed, u"Ab1");
+    // Keys that type control characters hand them over too (backspace 8).
+    X(window, "key BackSpace");
+    String back;
+    FramesUntil([&] { return !back.empty(); }, [&] { back += VoxilEngine::GetInput()->getChars(); });
+    EXPECT_EQ(back, u"\b");
+  });
+}
+
+TEST(InputRunTest, WheelNotchesBetweenTwoFramesAreSummedThenGone) {
+  RunFolder folder;
+  RunEngineWith([] {
+    const std::string window = FocusedWindow();
+    Shell("xdotool mousemove --window " + window + " 50 50");
+    System::Update();
+    System::Update();
+    // Buttons 5 and 7 are the wheel toward the user and to the right.
+    Shell("xdotool click --repeat 2 --delay 20 5 click 7");
+    std::this_thread::sleep_for(200ms);  // the window thread takes them in meanwhile
+    const MouseState& mouse = VoxilEngine::GetInput()->getMouseState();
+    ASSERT_TRUE(System::Update());
+    EXPECT_EQ(mouse.wheel, 2);
+    EXPECT_EQ(mouse.horizontalWheel, 1);
+    ASSERT_TRUE(System::Update());
+    EXPECT_EQ(mouse.wheel, 0);
+    EXPECT_EQ(mouse.horizontalWheel, 0);
+    Shell("xdotool click 4");  // away from the user
+    std::this_thread::sleep_for(200ms);
+    System::Update();
+    EXPECT_EQ(mouse.wheel, -1);
+  });
+}
+
+TEST(InputRunTest, LosingTheFocusReleasesEveryKeyAndReportsUnfocus) {
+  RunFolder folder;
+  RunEngineWith([] {
+    const std::string window = FocusedWindow();
+    X(window, "keydown Left");
+    ASSERT_TRUE(FramesUntil([] { return KeyLeft.pressed(); }));
+    const std::string root = Shell("xwininfo -root | awk '/Window id/ {print $4}'");
+    Shell("xdotool windowfocus " + root);
+    int released = 0;
+    bool unfocusSeen = false;
+    EXPECT_TRUE(FramesUntil([] { return !Window::Focused(); }, [&] {
+      released += KeyLeft.released();
+      unfocusSeen = unfocusSeen || (System::LastExitEvents() & ExitEvent::Unfocus);
+    }));
+    Frames(3, [&] {
+      released += KeyLeft.released();
+      unfocusSeen = unfocusSeen || (System::LastExitEvents() & ExitEvent::Unfocus);
+      EXPECT_FALSE(KeyLeft.pressed());
+      EXPECT_FALSE(VoxilEngine::GetInput()->getKeyboardState().anyPressed);
+    });
+    EXPECT_EQ(released, 1);
+    EXPECT_TRUE(unfocusSeen);
+    Shell("xdotool keyup Left");
+  });
+}
+
+TEST(InputRunTest, ByDefaultAClickGoesOnAndEscapeEndsTheRun) {
+  RunFolder folder;
+  RunEngineWith([] {
+    const std::string window = FocusedWindow();
+    Shell("xdotool mousemove --window " + window + " 30 40 click 1");
+    bool clickSeen = false;
+    EXPECT_TRUE(FramesUntil([&] { return clickSeen; },
+                            [&] { clickSeen = System::LastExitEvents() & ExitEvent::LeftClick; }));
+    X(window, "key Escape");
+    bool ended = false;
+    for (int i = 0; i < kPatience && !ended; ++i) ended = !System::Update();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(System::LastExitEvents() & 0xFF, ExitEvent::EscapeKey | ExitEvent::AnyKey);
+  });
+}
+
+TEST(InputRunTest, WithTheAnyKeyMaskAnyKeyEndsTheRun) {
+  RunFolder folder;
+  RunEngineWith([] {
+    const std::string window = FocusedWindow();
+    System::SetExitEventMask(ExitEvent::AnyKey);
+    X(window, "key a");
+    bool ended = false;
+    for (int i = 0; i < kPatience && !ended; ++i) ended = !System::Update();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(System::LastExitEvents() & ExitEvent::AnyKey);
+  });
+}
+
+TEST(InputRunTest, MousePositionDeltaAndButtonsFollowThePointer) {
+  RunFolder folder;
+  RunEngineWith([] {
+    const std::string window = FocusedWindow();
+    Shell("xdotool mousemove --window " + window + " 100 50");
+    ASSERT_TRUE(FramesUntil([] { return Mouse::Pos() == Point(100, 50); }));
+    Shell("xdotool mousemove --window " + window + " 130 45");
+    Point delta;
+    ASSERT_TRUE(FramesUntil([] { return Mouse::Pos() == Point(130, 45); }, [&] { delta = Mouse::Delta(); }));
+    EXPECT_EQ(delta, Point(30, -5));  // one frame saw the whole move
+    System::Update();
+    EXPECT_EQ(Mouse::Delta(), Point(0, 0));
+    // Outside the client area the position goes on, beyond its edges.
+    Shell("xdotool mousemove 300 262");  // the client area starts at (320, 272)
+    EXPECT_TRUE(FramesUntil([] { return Mouse::Pos() == Point(-20, -10); }));
+
+    Shell("xdotool mousemove --window " + window + " 10 10 mousedown 3");
+    EXPECT_TRUE(FramesUntil([] { return KeyRButton.pressed(); }));
+    EXPECT_FALSE(VoxilEngine::GetInput()->getKeyboardState().anyPressed);  // buttons are not tracked
+    Shell("xdotool mouseup 3");
+    EXPECT_TRUE(FramesUntil([] { return KeyRButton.released(); }));
+  });
+}
+
+}  // namespace
+}  // namespace vxl
