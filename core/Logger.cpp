@@ -3,8 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <boost/archive/iterators/base64_from_binary.hpp>
+#include <boost/archive/iterators/transform_width.hpp>
 #include <climits>
 #include <string>
+#include <vector>
+
+#include "vxl/Image.hpp"
 
 namespace vxl {
 namespace {
@@ -77,6 +82,15 @@ String CreditsBlock() {
 
 int ClampLevel(int level) { return std::clamp(level, 0, 6); }
 
+String Base64(const std::vector<std::uint8_t>& bytes) {
+  using namespace boost::archive::iterators;
+  using Encoder = base64_from_binary<transform_width<const std::uint8_t*, 6, 8>>;
+  const std::uint8_t* data = bytes.data();
+  String text(Encoder(data), Encoder(data + bytes.size()));
+  text.append((3 - bytes.size() % 3) % 3, u'=');
+  return text;
+}
+
 }  // namespace
 
 String ExecutableName() {
@@ -145,14 +159,33 @@ void CLogger::write(int level, std::u16string_view text) {
   if (passes(level)) writeEntry(level, text);
 }
 
-void CLogger::writeImage(int level, std::u16string_view text, const Image&) {
+// The picture is scaled and encoded outside the lock: the image code logs its own failures.
+void CLogger::writeImage(int level, std::u16string_view text, const Image& image) {
   level = ClampLevel(level);
+  std::int32_t maxSize = 0;
+  std::int32_t quality = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    if (!passes(level)) return;
+    WriteDebugOutput(level, text);
+    maxSize = m_imageMaxSize;
+    quality = m_imageQuality;
+  }
+  const bool fits = image.width() <= maxSize && image.height() <= maxSize;
+  const Image scaled = fits ? Image() : image.fitted(maxSize, maxSize);
+  const Image& shown = fits ? image : scaled;
+  const bool png = quality == 100;
+  const std::vector<std::uint8_t> bytes = png ? shown.encodePNG() : shown.encodeJPEG(quality);
+
+  String entry = u"<p class=\"" + String(kLevelClasses[level]) + u"\">";
+  if (!bytes.empty()) {
+    entry += u"<img src=\"data:image/" + String(png ? u"png" : u"jpeg") + u";base64," + Base64(bytes) +
+             u"\" width=\"" + Utf8ToString(std::to_string(shown.width())) + u"\" height=\"" +
+             Utf8ToString(std::to_string(shown.height())) + u"\">";
+  }
+  entry += EscapeHtml(text) + u"</p>\n";
   std::lock_guard lock(m_mutex);
-  if (!passes(level)) return;
-  writeEntry(level, text);
-  if (!m_imageWarningWritten)
-    writeEntry(LogLevel::Warning, u"画像のエンコーダが組み込まれていないため、ログに画像を書き込めません。");
-  m_imageWarningWritten = true;
+  if (m_isOpen) m_writer.write(entry);
 }
 
 void CLogger::writeRaw(std::u16string_view html) {

@@ -21,7 +21,9 @@ class IVoxilLogger {
   virtual bool init() = 0;
   // One entry at a level (0 error ... 6 debug). Safe from any thread.
   virtual void write(int level, std::u16string_view text) = 0;
-  // An entry holding a picture, scaled to fit the image size limit, and a text.
+  // An entry holding a picture, scaled to fit a square of the image size limit, and a text.
+  // The picture is PNG at quality 100, else JPEG; a picture that cannot be encoded (an empty
+  // one) leaves the text alone.
   virtual void writeImage(int level, std::u16string_view text, const Image& image) = 0;
   // A line of raw HTML, written as it is.
   virtual void writeRaw(std::u16string_view html) = 0;
@@ -59,7 +61,6 @@ class CLogger final : public IVoxilLogger {
   std::int32_t m_imageMaxSize = 160;
   std::int32_t m_imageQuality = 75;
   bool m_isOpen = false;
-  bool m_imageWarningWritten = false;
 };
 
 std::unique_ptr<IVoxilLogger> CreateLogger();

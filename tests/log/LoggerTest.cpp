@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "LogTestSupport.hpp"
+#include <boost/archive/iterators/binary_from_base64.hpp>
+#include <boost/archive/iterators/transform_width.hpp>
+
 #include "core/Logger.hpp"
 #include "support/Process.hpp"
+#include "vxl/Image.hpp"
 #include "support/RunFolder.hpp"
 
 namespace vxl {
@@ -214,6 +220,91 @@ TEST(Logger, EachRunStartsANewPage) {
   const std::string page = PageOf([](CLogger& log) { log.write(LogLevel::Info, u"run two"); });
   EXPECT_FALSE(Contains(page, "run one"));
   EXPECT_EQ(Count(page, "<!DOCTYPE html>"), 1u);
+}
+
+// The picture of the one image entry in `page`: its format, stated size and decoded pixels.
+struct PictureEntry {
+  std::string format;
+  std::string text;
+  int width = 0;
+  int height = 0;
+  Image image;
+};
+
+PictureEntry PictureOf(const std::string& page) {
+  PictureEntry entry;
+  const std::string start = "<img src=\"data:image/";
+  std::size_t at = page.find(start);
+  if (at == std::string::npos) return entry;
+  at += start.size();
+  const std::size_t semicolon = page.find(";base64,", at);
+  entry.format = page.substr(at, semicolon - at);
+  const std::size_t dataStart = semicolon + 8;
+  const std::size_t dataEnd = page.find('"', dataStart);
+  std::string base64 = page.substr(dataStart, dataEnd - dataStart);
+  const std::size_t padding = base64.size() - base64.find_last_not_of('=') - 1;
+  std::replace(base64.begin(), base64.end(), '=', 'A');
+  using namespace boost::archive::iterators;
+  using Decoder = transform_width<binary_from_base64<std::string::const_iterator>, 8, 6>;
+  std::vector<std::uint8_t> bytes(Decoder(base64.cbegin()), Decoder(base64.cend()));
+  bytes.resize(bytes.size() - padding);
+  entry.image = Image::decode(bytes);
+  std::sscanf(page.c_str() + dataEnd, "\" width=\"%d\" height=\"%d\">", &entry.width, &entry.height);
+  const std::size_t textStart = page.find("\">", dataEnd + 1) + 2;
+  entry.text = page.substr(textStart, page.find("</p>", textStart) - textStart);
+  return entry;
+}
+
+TEST(LoggerImages, LargePicturesAreScaledAndEncodedAsJpegByDefault) {
+  RunFolder folder(false);
+  Image wide(320, 160, Color(200, 40, 40, 255));
+  std::string debug;
+  const std::string page = PageOf([&](CLogger& log) { log.writeImage(LogLevel::Warning, u"a <wide> one", wide); }, &debug);
+  EXPECT_TRUE(Contains(EntriesOf(page), "<p class=\"warning\"><img src=\"data:image/jpeg;base64,/9j/")) << page;
+  const PictureEntry entry = PictureOf(page);
+  EXPECT_EQ(entry.format, "jpeg");
+  EXPECT_EQ(entry.text, "a &lt;wide&gt; one");
+  EXPECT_EQ(entry.width, 160);
+  EXPECT_EQ(entry.height, 80);
+  ASSERT_EQ(entry.image.width(), 160);
+  ASSERT_EQ(entry.image.height(), 80);
+  EXPECT_NEAR(entry.image.at(80, 40).r, 200, 8);
+  EXPECT_TRUE(Contains(debug, "[2] a <wide> one\n"));
+}
+
+TEST(LoggerImages, QualityOneHundredKeepsThePixelsAsPng) {
+  RunFolder folder(false);
+  Image small(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) small.at(x, y) = Color(x * 80, y * 200, 7, 100 + x);
+  const std::string page = PageOf([&](CLogger& log) {
+    log.setImageQuality(250);
+    log.writeImage(LogLevel::Info, u"small", small);
+    log.writeImage(LogLevel::Debug, u"filtered", small);
+  });
+  const PictureEntry entry = PictureOf(page);
+  EXPECT_EQ(entry.format, "png");
+  EXPECT_EQ(entry.width, 3);
+  EXPECT_EQ(entry.height, 2);
+  ASSERT_EQ(entry.image.width(), 3);
+  EXPECT_TRUE(std::equal(small.begin(), small.end(), entry.image.begin(),
+                         [](const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }));
+  EXPECT_FALSE(Contains(page, "filtered"));
+}
+
+TEST(LoggerImages, TheSmallestLimitAndAnEmptyPicture) {
+  RunFolder folder(false);
+  const std::string page = PageOf([](CLogger& log) {
+    log.setImageMaxSize(0);
+    log.setImageQuality(100);
+    log.writeImage(LogLevel::Info, u"dot", Image(50, 20, Color(1, 2, 3, 255)));
+  });
+  const PictureEntry entry = PictureOf(page);
+  EXPECT_EQ(entry.width, 1);
+  EXPECT_EQ(entry.height, 1);
+
+  const std::string empty = PageOf([](CLogger& log) { log.writeImage(LogLevel::Info, u"nothing", Image()); });
+  EXPECT_EQ(EntriesOf(empty), "<p class=\"info\">nothing</p>\n");
 }
 
 TEST(LoggerProcess, TheLogIsNamedAfterTheExecutable) {
