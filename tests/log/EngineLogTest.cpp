@@ -9,6 +9,7 @@
 #include "core/Handle.hpp"
 #include "core/VoxilEngine.hpp"
 #include "support/EngineHarness.hpp"
+#include "support/Process.hpp"
 #include "support/RunFolder.hpp"
 #include "vxl/DateTime.hpp"
 #include "vxl/System.hpp"
@@ -91,6 +92,20 @@ TEST_F(EngineLog, ABrokenConfigEndsTheStartWithTheGeneralFailure) {
     EXPECT_TRUE(page.ends_with("</body>\n</html>"));
     EXPECT_EQ(ReadBytes(folder.engine() / "config.ini"), bytes);
   }
+}
+
+TEST(ProgramConfig, TheGameRefusesToStartOnADuplicateKey) {
+  RunFolder folder;
+  WriteBytes(folder.engine() / "config.ini", "[D3D11]\nbPreloadShader = false\n[D3D11]\neDriverType = WARP\n");
+  ChildProcess game(BuiltRunDir() / "blockbreaker", folder.path(), {{"VOXIL_MESSAGE_BOX", "stderr"}});
+  EXPECT_EQ(game.wait(std::chrono::seconds(30)), 255);  // -1
+  const std::string errors = game.errorOutput();
+  EXPECT_TRUE(Contains(errors, "のロードに失敗しました。")) << errors;
+  EXPECT_TRUE(Contains(errors, "[2] config の読み込みに失敗しました。")) << errors;
+  EXPECT_TRUE(Contains(errors, "[Voxil 初期化エラー] エンジンの初期化に失敗しました。")) << errors;
+  const std::string page = ReadBytes(folder.path() / "blockbreaker_log.html");
+  EXPECT_TRUE(Contains(page, "<p class=\"warning\">config の読み込みに失敗しました。</p>\n")) << page;
+  EXPECT_TRUE(page.ends_with("</body>\n</html>"));
 }
 
 // A resource kind of the test's own, counted by the profiler like every engine kind.
