@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -104,8 +105,13 @@ class VideoSDL final : public Video {
         break;
       }
     }
-    // Once per pass, so that the main thread's frame reads fresh facts without a round trip.
-    refresh();
+    // Often enough that the main thread's frame reads fresh facts without a round trip, but
+    // not on every idle pass: asking the server for the cursor costs a round trip each time.
+    const auto now = std::chrono::steady_clock::now();
+    if (result == PumpResult::Event || now - lastRefresh_ >= kIdleRefresh) {
+      lastRefresh_ = now;
+      refresh();
+    }
     return result;
   }
 
@@ -390,6 +396,8 @@ class VideoSDL final : public Video {
     }
   }
 
+  static constexpr std::chrono::milliseconds kIdleRefresh{4};
+  std::chrono::steady_clock::time_point lastRefresh_{};
   SDL_Window* window_ = nullptr;
   bool initialised_ = false;
   Uint32 quitEvent_ = 0;
