@@ -97,7 +97,7 @@ class Video {
   virtual bool init() = 0;  // the calling thread becomes the UI thread
   virtual DisplayInfo display() = 0;
 
-  virtual bool createWindow(const WindowSpec& spec) = 0;  // hidden until showWindow()
+  virtual bool createWindow(const WindowSpec& wanted) = 0;  // hidden until showWindow()
   virtual bool hasWindow() const = 0;
   // Destroys the window and posts the quit request that pumpOne() will report.
   virtual bool destroyWindow() = 0;

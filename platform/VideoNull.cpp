@@ -24,19 +24,19 @@ class VideoNull final : public Video {
     return info;
   }
 
-  bool createWindow(const WindowSpec& spec) override {
+  bool createWindow(const WindowSpec& wanted) override {
     if (hasWindow_) return false;
     hasWindow_ = true;
     std::lock_guard lock(mutex_);
     facts_ = WindowFacts{};
-    facts_.x = spec.x;
-    facts_.y = spec.y;
-    facts_.clientWidth = facts_.outerWidth = spec.width;
-    facts_.clientHeight = facts_.outerHeight = spec.height;
-    facts_.fullscreen = spec.fullscreen;
-    facts_.bordered = !spec.borderless;
-    facts_.resizable = spec.resizable;
-    title_ = spec.title;
+    facts_.x = wanted.x;
+    facts_.y = wanted.y;
+    facts_.clientWidth = facts_.outerWidth = wanted.width;
+    facts_.clientHeight = facts_.outerHeight = wanted.height;
+    facts_.fullscreen = wanted.fullscreen;
+    facts_.bordered = !wanted.borderless;
+    facts_.resizable = wanted.resizable;
+    title_ = wanted.title;
     return true;
   }
 

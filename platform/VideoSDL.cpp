@@ -53,12 +53,12 @@ class VideoSDL final : public Video {
     return info;
   }
 
-  bool createWindow(const WindowSpec& spec) override {
+  bool createWindow(const WindowSpec& wanted) override {
     if (window_) return false;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
-    if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    if (wanted.borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (wanted.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (wanted.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
     // The GPU layer asks for a GL 3.3 core context on this window.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -66,12 +66,12 @@ class VideoSDL final : public Video {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    window_ = SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, spec.width, spec.height, flags);
+    window_ = SDL_CreateWindow(wanted.title.c_str(), wanted.x, wanted.y, wanted.width, wanted.height, flags);
     if (!window_) {
       std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
       return false;
     }
-    title_ = spec.title;
+    title_ = wanted.title;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) x11Display_ = info.info.x11.display;

@@ -110,19 +110,19 @@ bool CWindow::init() {
   m_registered = true;
   Log(LogLevel::Info, "ウィンドウクラスを登録しました。");
 
-  platform::WindowSpec spec;
-  spec.title = StringToUtf8(m_title);
-  spec.x = m_state.pos.x;
-  spec.y = m_state.pos.y;
-  spec.width = m_state.clientSize.x;
-  spec.height = m_state.clientSize.y;
-  spec.fullscreen = m_state.fullscreen;
-  spec.borderless = m_state.fullscreen;
+  platform::WindowSpec wanted;
+  wanted.title = StringToUtf8(m_title);
+  wanted.x = m_state.pos.x;
+  wanted.y = m_state.pos.y;
+  wanted.width = m_state.clientSize.x;
+  wanted.height = m_state.clientSize.y;
+  wanted.fullscreen = m_state.fullscreen;
+  wanted.borderless = m_state.fullscreen;
   bool created = false;
   OnUiThread([&](platform::Video& video) {
-    created = video.createWindow(spec);
+    created = video.createWindow(wanted);
     if (created)
-      video.setMinimumClientSize(std::min(kMinOuterWidth, spec.width), std::min(kMinOuterHeight, spec.height));
+      video.setMinimumClientSize(std::min(kMinOuterWidth, wanted.width), std::min(kMinOuterHeight, wanted.height));
   });
   if (!created) {
     Log(LogLevel::Error, "ウィンドウの作成時にエラーが発生しました。");
