@@ -12,6 +12,7 @@
 #include "support/EngineHarness.hpp"
 #include "support/Process.hpp"
 #include "support/RunFolder.hpp"
+#include "vxl/Geometry.hpp"
 #include "vxl/Input.hpp"
 #include "vxl/System.hpp"
 #include "vxl/Window.hpp"
@@ -233,6 +234,37 @@ TEST(InputRunTest, MousePositionDeltaAndButtonsFollowThePointer) {
     EXPECT_FALSE(VoxilEngine::GetInput()->getKeyboardState().anyPressed);  // buttons are not tracked
     Shell("xdotool mouseup 3");
     EXPECT_TRUE(FramesUntil([] { return KeyRButton.released(); }));
+  });
+}
+
+// The shapes' mouse tests combine their point test with the left button of the frame.
+TEST(InputRunTest, ShapesSeeTheLeftButtonOnlyUnderThePointer) {
+  RunFolder folder;
+  RunEngineWith([] {
+    const std::string window = FocusedWindow();
+    const Rect under(100, 100, 50, 50);
+    const Circle elsewhere(400, 300, 40);
+    Shell("xdotool mousemove --window " + window + " 120 130");
+    ASSERT_TRUE(FramesUntil([&] { return under.mouseOver(); }));
+    EXPECT_FALSE(elsewhere.mouseOver());
+
+    int clicked = 0, pressed = 0, released = 0, elsewhereSeen = 0;
+    const auto tally = [&] {
+      clicked += under.leftClicked();
+      pressed += under.leftPressed();
+      released += under.leftReleased();
+      elsewhereSeen += elsewhere.leftClicked() + elsewhere.leftPressed() + elsewhere.leftReleased();
+    };
+    Shell("xdotool mousedown 1");
+    ASSERT_TRUE(FramesUntil([&] { return pressed > 0; }, tally));
+    Frames(10, tally);
+    Shell("xdotool mouseup 1");
+    ASSERT_TRUE(FramesUntil([&] { return released > 0; }, tally));
+    Frames(5, tally);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_GE(pressed, 11);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(elsewhereSeen, 0);
   });
 }
 
