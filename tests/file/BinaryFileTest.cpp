@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "FileTestSupport.hpp"
+#include "support/Files.hpp"
 #include "support/RunFolder.hpp"
 #include "vxl/BinaryReader.hpp"
 #include "vxl/BinaryWriter.hpp"
@@ -11,7 +11,7 @@ namespace vxl {
 namespace {
 
 namespace fs = std::filesystem;
-using test::LogOf;
+using test::StderrOf;
 using test::ReadBytes;
 using test::RunFolder;
 using test::WriteBytes;
@@ -20,7 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 TEST(BinaryReader, MissingFileIsLoggedAndReadsNothing) {
   RunFolder folder(false);
   BinaryReader reader;
-  const std::string log = LogOf([&] { EXPECT_FALSE(reader.open(u"missing.bin")); });
+  const std::string log = StderrOf([&] { EXPECT_FALSE(reader.open(u"missing.bin")); });
   EXPECT_EQ(log, "[1] BinaryReader \"missing.bin\" のオープンに失敗しました。\n");
   EXPECT_FALSE(reader.isOpened());
   EXPECT_EQ(reader.size(), 0u);
@@ -89,7 +89,7 @@ TEST(BinaryWriter, AFailedOpenIsLoggedAndWritesReportNothing) {
   RunFolder folder(false);
   fs::create_directory("dir");
   BinaryWriter writer;
-  const std::string log = LogOf([&] { EXPECT_FALSE(writer.open(u"dir")); });
+  const std::string log = StderrOf([&] { EXPECT_FALSE(writer.open(u"dir")); });
   EXPECT_NE(log.find("[1] BinaryWriter \"dir\" のオープンに失敗しました。"), std::string::npos) << log;
   EXPECT_EQ(writer.write("abc", 3), 0);
   EXPECT_TRUE(writer.path().empty());

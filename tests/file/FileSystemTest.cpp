@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "FileTestSupport.hpp"
+#include "support/Files.hpp"
 #include "support/RunFolder.hpp"
 #include "vxl/DateTime.hpp"
 #include "vxl/FileSystem.hpp"
@@ -12,7 +12,7 @@ namespace vxl {
 namespace {
 
 namespace fs = std::filesystem;
-using test::LogOf;
+using test::StderrOf;
 using test::RunFolder;
 using test::WriteBytes;
 
@@ -71,14 +71,14 @@ TEST(FileSystemFiles, CreateDirectoriesLogsWhatItDidNotCreate) {
   EXPECT_TRUE(FileSystem::CreateDirectories(u"x/y/z"));
   EXPECT_TRUE(fs::is_directory("x/y/z"));
 
-  std::string log = LogOf([] { EXPECT_TRUE(FileSystem::CreateDirectories(u"x/y")); });
+  std::string log = StderrOf([] { EXPECT_TRUE(FileSystem::CreateDirectories(u"x/y")); });
   EXPECT_EQ(log, "[5] FileSystem::CreateDirectories(): ディレクトリ \"x/y\" はすでに存在します。\n");
 
-  log = LogOf([] { EXPECT_FALSE(FileSystem::CreateDirectories(u"")); });
+  log = StderrOf([] { EXPECT_FALSE(FileSystem::CreateDirectories(u"")); });
   EXPECT_EQ(log, "[1] FileSystem::CreateDirectories(): ディレクトリ名が空文字列です。\n");
 
   WriteBytes("file", "x");
-  log = LogOf([] { EXPECT_FALSE(FileSystem::CreateDirectories(u"file/sub")); });
+  log = StderrOf([] { EXPECT_FALSE(FileSystem::CreateDirectories(u"file/sub")); });
   EXPECT_EQ(log,
             "[1] FileSystem::CreateDirectories(): ディレクトリ \"file/sub\" "
             "の作成に失敗しました。ディレクトリ名に不正な文字が使われています。\n");

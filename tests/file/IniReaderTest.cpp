@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "FileTestSupport.hpp"
+#include "support/Files.hpp"
 #include "support/RunFolder.hpp"
 #include "vxl/IniReader.hpp"
 
 namespace vxl {
 namespace {
 
-using test::LogOf;
+using test::StderrOf;
 using test::RunFolder;
 using test::WriteBytes;
 
@@ -91,7 +91,7 @@ TEST(INIReader, MalformedFilesAreLoggedAndLoadNothing) {
   for (const std::string& bytes : files) {
     WriteBytes("bad.ini", bytes);
     INIReader ini;
-    std::string log = LogOf([&] { EXPECT_FALSE(ini.open(u"bad.ini")); });
+    std::string log = StderrOf([&] { EXPECT_FALSE(ini.open(u"bad.ini")); });
     EXPECT_NE(log.find("[1] INIReader \"" + (std::filesystem::current_path() / "bad.ini").string() +
                        "\" のロードに失敗しました。"),
               std::string::npos)
@@ -105,7 +105,7 @@ TEST(INIReader, MalformedFilesAreLoggedAndLoadNothing) {
 TEST(INIReader, MissingFileIsQuietAndAReloadForgetsTheFirstFile) {
   RunFolder folder(false);
   INIReader ini;
-  const std::string log = LogOf([&] { EXPECT_FALSE(ini.open(u"missing.ini")); });
+  const std::string log = StderrOf([&] { EXPECT_FALSE(ini.open(u"missing.ini")); });
   EXPECT_EQ(log, "");
 
   WriteBytes("good.ini", "[S]\nk = 1\n");
@@ -115,7 +115,7 @@ TEST(INIReader, MissingFileIsQuietAndAReloadForgetsTheFirstFile) {
   EXPECT_TRUE(ini.open(u"other.ini"));
   EXPECT_EQ(ini.getInt(u"S.k", 0), 0);
   EXPECT_EQ(ini.getInt(u"T.k", 0), 2);
-  LogOf([&] { EXPECT_FALSE(ini.open(u"bad.ini")); });
+  StderrOf([&] { EXPECT_FALSE(ini.open(u"bad.ini")); });
   EXPECT_EQ(ini.getInt(u"T.k", 0), 0);
   EXPECT_TRUE(ini.path().empty());
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "FileTestSupport.hpp"
+#include "support/Files.hpp"
 #include "support/RunFolder.hpp"
 #include "vxl/TextReader.hpp"
 #include "vxl/TextWriter.hpp"
@@ -12,7 +12,7 @@ namespace vxl {
 namespace {
 
 namespace fs = std::filesystem;
-using test::LogOf;
+using test::StderrOf;
 using test::ReadBytes;
 using test::RunFolder;
 using test::WriteBytes;
@@ -123,7 +123,7 @@ TEST(TextWriter, CreatesMissingParentsAndReportsOpenFailures) {
 
   fs::create_directory("dir");
   TextWriter failed;
-  const std::string log = LogOf([&] { failed.open(u"dir", TextEncoding::UTF8); });
+  const std::string log = StderrOf([&] { failed.open(u"dir", TextEncoding::UTF8); });
   EXPECT_NE(log.find("[1] TextWriter \"dir\" のオープンに失敗しました。"), std::string::npos) << log;
   EXPECT_FALSE(failed.isOpened());
   EXPECT_TRUE(failed.path().empty());
@@ -222,7 +222,7 @@ TEST(TextReader, BytesThatAreNotTextEndTheReadingWithAWarning) {
   for (const Case& c : cases) {
     WriteBytes("bad.txt", c.bytes);
     std::vector<String> lines;
-    const std::string log = LogOf([&] { lines = ReadAllLines(u"bad.txt", c.encoding); });
+    const std::string log = StderrOf([&] { lines = ReadAllLines(u"bad.txt", c.encoding); });
     EXPECT_EQ(lines, c.lines) << c.bytes;
     EXPECT_NE(log.find("[2] TextReader \"bad.txt\" "), std::string::npos) << log;
   }
@@ -231,10 +231,10 @@ TEST(TextReader, BytesThatAreNotTextEndTheReadingWithAWarning) {
 TEST(TextReader, FailedOpenLeavesTheLineUntouched) {
   RunFolder folder(false);
   TextReader reader;
-  const std::string log = LogOf([&] { EXPECT_FALSE(reader.open(u"missing.txt")); });
+  const std::string log = StderrOf([&] { EXPECT_FALSE(reader.open(u"missing.txt")); });
   EXPECT_EQ(log, "[1] TextReader \"missing.txt\" のオープンに失敗しました。\n");
   fs::create_directory("dir");
-  LogOf([&] { EXPECT_FALSE(reader.open(u"dir")); });
+  StderrOf([&] { EXPECT_FALSE(reader.open(u"dir")); });
   String line = u"kept";
   EXPECT_FALSE(reader.isOpened());
   EXPECT_FALSE(reader.readLine(line));

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the log tests: files as bytes and text, counting, and captured standard error.
+// Helpers of the log tests: counting, and where the log file of a test program lies.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,18 +9,9 @@
 #include <string>
 
 #include "core/Logger.hpp"
+#include "support/Files.hpp"
 
 namespace vxl::test {
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path().empty() ? "." : path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 inline std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -30,12 +21,6 @@ inline std::size_t Count(const std::string& text, const std::string& part) {
 
 inline bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
-}
-
-inline std::string StderrOf(const std::function<void()>& action) {
-  testing::internal::CaptureStderr();
-  action();
-  return testing::internal::GetCapturedStderr();
 }
 
 // The log file of this test program in the current directory.

@@ -1,5 +1,6 @@
 #pragma once
-// Small helpers of the file tests: whole files as bytes, and the log lines a call writes.
+// Small helpers of the tests: whole files as bytes, and what a call writes to standard error
+// (the log's mirror).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,12 +16,13 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// Creates the parent folders as needed.
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path().empty() ? "." : path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Without an engine the log goes to standard error only, one "[level]text" line per entry.
-inline std::string LogOf(const std::function<void()>& action) {
+inline std::string StderrOf(const std::function<void()>& action) {
   testing::internal::CaptureStderr();
   action();
   return testing::internal::GetCapturedStderr();
