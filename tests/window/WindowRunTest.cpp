@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     Config, ConfiguredSizeTest,
     ::testing::Values(ConfiguredSize{"Default", "", {640, 480}},
                       ConfiguredSize{"Configured", "iWidth = 800\niHeight = 600\n", {800, 600}},
+                      ConfiguredSize{"WidthWithUnit", "iWidth = 800px\niHeight = 300\n", {800, 300}},
                       ConfiguredSize{"WidthIsText", "iWidth = wide\niHeight = 300\n", {640, 300}},
                       ConfiguredSize{"Zero", "iWidth = 0\niHeight = 0\n", {640, 480}},
                       ConfiguredSize{"Negative", "iWidth = -800\niHeight = -1\n", {640, 480}},
