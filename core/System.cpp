@@ -1,6 +1,5 @@
 #include "core/System.hpp"
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
