@@ -18,7 +18,7 @@ packages=(
   # audio files, INI parsing
   libogg-dev libvorbis-dev libboost-dev
   # running without a desktop, and test tools
-  xvfb xauth xfonts-base xdotool x11-utils imagemagick
+  xvfb xauth xfonts-base xdotool x11-utils imagemagick locales
 )
 
 missing=()
