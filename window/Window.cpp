@@ -2,15 +2,14 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/Config.hpp"
 #include "core/Notifier.hpp"
 #include "core/VoxilEngine.hpp"
 #include "graphics/Graphics.hpp"
+#include "platform/Thread.hpp"
 #include "platform/UiCalls.hpp"
 #include "platform/Video.hpp"
 #include "vxl/Image.hpp"
@@ -34,8 +33,6 @@ template <class Fn>
 void OnUiThread(Fn&& fn) {
   platform::UiCalls::Call([&] { fn(Video()); });
 }
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // A configured size that cannot be a window: not positive, or beyond the screen. The first
 // falls back to the default, the second is cut to the screen, and the log says which.
@@ -180,8 +177,9 @@ void CWindow::setPos(const Point& pos) {
   OnUiThread([&](platform::Video& video) { video.setWindowPosition(pos.x, pos.y); });
 }
 
-void CWindow::readFrameMetrics() {
-  const platform::WindowFacts facts = Video().snapshot();
+void CWindow::readFrameMetrics() { readFrameMetrics(Video().snapshot()); }
+
+void CWindow::readFrameMetrics(const platform::WindowFacts& facts) {
   m_state.frameSize = {facts.borderLeft, facts.borderBottom};
   m_state.titleBarHeight = facts.borderTop;  // caption and top frame together
 }
@@ -193,8 +191,7 @@ void CWindow::readFacts() {
   m_state.maximized.store(facts.maximized, std::memory_order_relaxed);
   m_state.focused.store(facts.focused, std::memory_order_relaxed);
   m_state.pos = {facts.x, facts.y};
-  m_state.frameSize = {facts.borderLeft, facts.borderBottom};
-  m_state.titleBarHeight = facts.borderTop;
+  readFrameMetrics(facts);
   const Point outer(facts.outerWidth, facts.outerHeight);
   m_state.cursorOverWindow.store(Contains(m_state.pos, outer, facts.cursorScreenX, facts.cursorScreenY),
                                  std::memory_order_relaxed);
@@ -282,7 +279,7 @@ void CWindow::setStyle(std::int32_t windowType) {
   if (m_state.maximized) {
     OnUiThread([](platform::Video& video) { video.restoreWindow(); });
     for (int i = 0; i < 20; ++i) {
-      Sleep(40);
+      platform::SleepMilliseconds(40);
       if (!Video().snapshot().maximized) break;
     }
   }
@@ -300,7 +297,7 @@ void CWindow::setStyle(std::int32_t windowType) {
     video.setWindowPosition(pos.x, pos.y);
     video.setClientSize(client.x, client.y);
   });
-  Sleep(250);  // the window manager applies the new frame in its own time
+  platform::SleepMilliseconds(250);  // the window manager applies the new frame in its own time
   requestResize();
   update();
 }
@@ -343,7 +340,7 @@ bool CWindow::setFullscreen(bool fullscreen, const Point& resolution) {
     video.restoreWindow();
     video.showWindow();
   });
-  Sleep(150);
+  platform::SleepMilliseconds(150);
   if (!graphics->changeScreenMode(fullscreen, resolution.x, resolution.y)) {
     Log(LogLevel::Error, "VoxilEngine::GetGraphics()->changeScreenMode()");
     return false;

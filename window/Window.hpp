@@ -9,6 +9,10 @@
 #include "vxl/String.hpp"
 #include "vxl/Window.hpp"
 
+namespace vxl::platform {
+struct WindowFacts;
+}
+
 namespace vxl {
 
 class Image;
@@ -67,6 +71,7 @@ class CWindow final : public IVoxilWindow {
  private:
   void readSizes();
   void readFrameMetrics();
+  void readFrameMetrics(const platform::WindowFacts& facts);
   void readFacts();
   Point outerSizeFor(const Point& clientSize) const;
 
