@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain and test frameworks
-  g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  g++ cmake make pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   # window, GL, audio (the platform layer)
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libfaudio-dev
