@@ -10,13 +10,23 @@ FramePacer::FramePacer(int refreshHz, bool vsyncHonoured)
       pacing_(!vsyncHonoured) {}
 
 FramePacer::Clock::time_point FramePacer::nextDeadline(Clock::time_point now) {
+  const bool fast = lastPresent_ != Clock::time_point{} && now - lastPresent_ < interval_ / 2;
+  lastPresent_ = now;
   if (!pacing_) {
     // Trust the swap until it keeps returning well within one refresh interval.
-    if (lastPresent_ != Clock::time_point{} && now - lastPresent_ < interval_ / 2 &&
-        ++fastPresents_ >= kFastPresentsToDistrust)
-      pacing_ = true;
-    lastPresent_ = now;
-    if (!pacing_) return {};
+    fastPresents_ = fast ? fastPresents_ + 1 : 0;
+    if (fastPresents_ < kFastPresentsToDistrust) return {};
+    pacing_ = distrusted_ = true;
+    slowPresents_ = 0;
+    deadline_ = {};
+  } else if (distrusted_ && deadline_ != Clock::time_point{}) {
+    // The swap after a paced wait came back well after the deadline: it waited for the display.
+    slowPresents_ = now - deadline_ > interval_ / 2 ? slowPresents_ + 1 : 0;
+    if (slowPresents_ >= kSlowPresentsToTrust) {
+      pacing_ = distrusted_ = false;
+      fastPresents_ = 0;
+      return {};
+    }
   }
   if (deadline_ == Clock::time_point{} || now - (deadline_ + interval_) > kMaxLag)
     deadline_ = now;  // start (or restart) the timeline

@@ -10,9 +10,14 @@ class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Presents arriving faster than half the refresh interval this many times mean that the
-  // swap does not wait for the display, even if setting the swap interval said it would.
+  // Presents arriving faster than half the refresh interval this many times in a row mean that
+  // the swap does not wait for the display, even if setting the swap interval said it would.
+  // Scattered early returns (a late frame caught up by the driver) say nothing about the swap.
   static constexpr int kFastPresentsToDistrust = 10;
+  // While pacing a swap that was distrusted: this many presents in a row that came back more
+  // than half an interval after the paced deadline mean the swap waits for the display again,
+  // and the second wait on top of it is dropped.
+  static constexpr int kSlowPresentsToTrust = 10;
   // The last stretch before a deadline is spun rather than slept, for an exact rate.
   static constexpr std::chrono::microseconds kSpin{500};
   // A timeline more than this far behind is given up and restarted from now.
@@ -35,7 +40,9 @@ class FramePacer {
   int refreshHz_;
   Clock::duration interval_;
   bool pacing_;
-  int fastPresents_ = 0;
+  bool distrusted_ = false;  // pacing because the swap was seen not to wait
+  int fastPresents_ = 0;     // in a row
+  int slowPresents_ = 0;     // in a row, while distrusted
   Clock::time_point lastPresent_{};
   Clock::time_point deadline_{};
 };

@@ -60,5 +60,38 @@ TEST(FramePacerTest, TrustedVsyncIsDistrustedOnlyAfterRepeatedFastPresents) {
   EXPECT_EQ(fast, FramePacer::kFastPresentsToDistrust + 1);
 }
 
+// A real vertical sync with the odd early return (a late frame the driver caught up): one in
+// every hundred presents, over far more than ten of them in all.
+TEST(FramePacerTest, ScatteredEarlyReturnsNeverTurnPacingOn) {
+  FramePacer pacer(60, /*vsyncHonoured=*/true);
+  Clock::time_point now{Clock::duration(1'000'000'000)};
+  for (int i = 1; i <= 3000; ++i) {
+    now += i % 100 == 0 ? milliseconds(2) : milliseconds(17);
+    EXPECT_EQ(pacer.nextDeadline(now), Clock::time_point{}) << "present " << i;
+  }
+  EXPECT_FALSE(pacer.pacing());
+}
+
+// The swap stopped waiting for a while (a compositor restarting, say) and then waits again:
+// paced presents coming back late for a stretch hand the pacing back to the swap.
+TEST(FramePacerTest, PacingSwitchesBackOffWhenTheSwapWaitsAgain) {
+  FramePacer pacer(50, /*vsyncHonoured=*/true);
+  Clock::time_point now{Clock::duration(1'000'000'000)};
+  pacer.nextDeadline(now);
+  while (!pacer.pacing()) pacer.nextDeadline(now += milliseconds(1));
+  // Paced: each present is waited for, then the (now waiting) swap returns 15 ms later.
+  int paced = 0;
+  while (pacer.pacing() && paced < 100) {
+    const Clock::time_point deadline = pacer.nextDeadline(now);
+    now = (deadline == Clock::time_point{} ? now : deadline) + milliseconds(15);
+    ++paced;
+  }
+  EXPECT_FALSE(pacer.pacing());
+  EXPECT_LE(paced, FramePacer::kSlowPresentsToTrust + 2);
+  // And a swap that stops waiting once more is paced again.
+  for (int i = 0; i < FramePacer::kFastPresentsToDistrust + 1; ++i) pacer.nextDeadline(now += milliseconds(1));
+  EXPECT_TRUE(pacer.pacing());
+}
+
 }  // namespace
 }  // namespace vxl::platform
