@@ -71,6 +71,11 @@ Image DecodePPM(Bytes file) {
   if (!reader.readContentLine(line) || !ParseInt(line, maximum)) return {};
   if (maximum < 1 || maximum > 255) return {};
 
+  // Every pixel takes at least "0 0 0" and a separator: a short file cannot hold a large
+  // picture, and is refused before the picture's memory is taken.
+  std::string_view rest = reader.rest();
+  if (static_cast<std::uint64_t>(rest.size()) + 1 < static_cast<std::uint64_t>(width * height) * 6) return {};
+
   Image image = AllocateImage(width, height);
   if (image.isEmpty()) return {};
   const float scale = 255.0f / static_cast<float>(maximum);
@@ -79,7 +84,6 @@ Image DecodePPM(Bytes file) {
     if (maximum == 255) return static_cast<std::uint8_t>(v);
     return static_cast<std::uint8_t>(static_cast<std::int64_t>(static_cast<float>(v) * scale));
   };
-  std::string_view rest = reader.rest();
   for (Color& c : image) {
     std::int64_t r = 0, g = 0, b = 0;
     // Missing samples (a truncated file) give no picture rather than a partial one.
