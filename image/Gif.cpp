@@ -22,6 +22,7 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
   auto* in = static_cast<MemoryInput*>(gif->UserData);
   const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)),
                                               in->file.size() - in->pos);
+  if (n == 0) return 0;  // an empty file has no data pointer to copy from
   std::memcpy(out, in->file.data() + in->pos, n);
   in->pos += n;
   return static_cast<int>(n);
