@@ -14,7 +14,7 @@ constexpr const char16_t* kPaths[] = {u"Window.iWidth", u"Window.bFullscreen", u
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vxl::fuzz::WriteScratch(data, size);
-  const vxl::String path = vxl::Utf8ToString(vxl::fuzz::ScratchPath());
+  const vxl::String path = vxl::Utf8ToString(std::string(vxl::fuzz::ScratchPath()));
   vxl::INIReader ini;
   const bool loaded = ini.open(path);
   vxl::INIReader again(path);

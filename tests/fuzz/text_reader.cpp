@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<vxl::TextEncoding> encoding;
   if (data[0] % 5 < 4) encoding = static_cast<vxl::TextEncoding>(data[0] % 5);
   vxl::fuzz::WriteScratch(data + 1, size - 1);
-  const vxl::String path = vxl::Utf8ToString(vxl::fuzz::ScratchPath());
+  const vxl::String path = vxl::Utf8ToString(std::string(vxl::fuzz::ScratchPath()));
   std::vector<vxl::String> lines = ReadLines(path, encoding, size + 1);
 
   {
