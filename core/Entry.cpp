@@ -20,6 +20,8 @@ namespace vxl {
 namespace {
 
 constexpr int kEndOfDisplayPasses = 16;
+// After a signal or a lost display, the run has this long to end by itself.
+constexpr int kStopGraceMs = 1000;
 constexpr const char* kStartupCaption = "Voxil 初期化エラー";
 constexpr const char* kRule = "<hr width=\"76%\">";
 
@@ -41,20 +43,25 @@ void WriteRaw(const char* html) {
   if (IVoxilLogger* logger = VoxilEngine::GetLogger()) logger->writeRaw(Utf8ToString(html));
 }
 
-// Takes at most one window event and hands it to the window procedure. False when it took the
-// quit request.
-bool TakeOneWindowEvent() {
+// Takes at most one window event and hands it to the window procedure.
+platform::PumpResult TakeOneWindowEvent() {
   platform::Event event;
-  switch (platform::GetVideo().pumpOne(event)) {
-    case platform::PumpResult::Quit:
-      return false;
-    case platform::PumpResult::Event:
-      WindowProcedure(event);
-      return true;
-    case platform::PumpResult::Empty:
-      return true;
-  }
-  return true;
+  const platform::PumpResult result = platform::GetVideo().pumpOne(event);
+  if (result == platform::PumpResult::Event) WindowProcedure(event);
+  return result;
+}
+
+// A signal or a lost display reaches the game as the window's close request.
+void TakeStopRequest() {
+  const platform::StopRequest request = platform::TakeStopRequest();
+  if (request == platform::StopRequest::Nothing) return;
+  if (request == platform::StopRequest::DisplayLost)
+    Log(LogLevel::Error, "ディスプレイとの接続が切れました。アプリケーションを終了します。");
+  else
+    Log(LogLevel::Info, "終了シグナルを受け取りました。");
+  platform::Event close;
+  close.kind = platform::EventKind::Close;
+  WindowProcedure(close);
 }
 
 void MainThread(void (*mainFunction)()) {
@@ -66,22 +73,29 @@ void MainThread(void (*mainFunction)()) {
   graphics->detachThread();
 }
 
+// Everything the start-up took is given back, so that the process can run the engine again.
 int FailStartup(std::unique_ptr<VoxilEngine>& engine, const char* logText) {
   Log(LogLevel::Error, logText);
   platform::ShowMessageBox("エンジンの初期化に失敗しました。詳細は生成されたログファイルを確認してください。",
                            kStartupCaption);
+  platform::UiCalls::StopServing();
   engine.reset();
+  platform::ReleaseVideo();  // and the window with it
+  platform::StopWatchingStopRequests();
   return -1;
 }
 
-// Serves the window until the main thread has ended (or the quit request arrives).
+// Serves the window until the main thread has ended (or the quit request arrives). Waiting
+// events are handed over back to back; the loop sleeps only when there is nothing to do.
 void RunUiLoop(const platform::Thread& mainThread) {
   for (;;) {
     ServeRequestBox();
     platform::UiCalls::Serve();
+    TakeStopRequest();
     const bool running = mainThread.running();
-    if (!TakeOneWindowEvent() || !running) break;
-    platform::UiCalls::WaitForWork(1);
+    const platform::PumpResult pumped = TakeOneWindowEvent();
+    if (pumped == platform::PumpResult::Quit || !running) break;
+    if (pumped == platform::PumpResult::Empty) platform::UiCalls::WaitForWork(1);
   }
   platform::UiCalls::StopServing();
 }
@@ -90,7 +104,7 @@ void EndDisplay() {
   VoxilEngine::GetSystem()->closeWindows();
   Log(LogLevel::Info, "ウィンドウメッセージの終了を待機中です。");
   for (int pass = 0; pass < kEndOfDisplayPasses; ++pass) {
-    if (!TakeOneWindowEvent()) break;
+    if (TakeOneWindowEvent() == platform::PumpResult::Quit) break;
     Log(LogLevel::Info, ".");
   }
   Log(LogLevel::Info, "ウィンドウ表示を終了しました。");
@@ -101,10 +115,17 @@ void EndDisplay() {
 int RunEngine(void (*mainFunction)()) {
   InstallLocale();
   platform::UiCalls::BindToThisThread();
-  platform::SelectVideo();
+  // Without a display the window cannot be created and the start-up fails on it, with the
+  // window's message: there is no invisible run.
+  const bool videoReady = platform::SelectVideo();
+  platform::WatchStopRequests(kStopGraceMs);
 
   auto engine = std::make_unique<VoxilEngine>();
   VoxilEngine::GetLogger()->init();
+  if (videoReady)
+    Log(LogLevel::Info, "Video driver: " + platform::GetVideo().driver());
+  else
+    Log(LogLevel::Error, "Video driver: none (no display could be opened)");
   if (!VoxilEngine::GetSystem()->init())
     return FailStartup(engine, "エンジンの初期化に失敗したため、アプリケーションを終了します。");
 
@@ -126,6 +147,7 @@ int RunEngine(void (*mainFunction)()) {
   EndDisplay();
   engine.reset();
   platform::ReleaseVideo();
+  platform::StopWatchingStopRequests();
   return 0;
 }
 

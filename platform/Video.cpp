@@ -1,42 +1,160 @@
-// Choice of the window-system driver, and message boxes that never hang an unattended run.
+// Choice of the window-system driver, stop requests (signals, a lost display), and message
+// boxes that never hang an unattended run.
 #include "platform/Video.hpp"
 
+#include <semaphore.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "platform/UiCalls.hpp"
 
 namespace vxl::platform {
 namespace {
 
 std::unique_ptr<Video> gVideo;
+bool gVideoReady = false;
 
 bool MessageBoxesGoToStderr() {
   const char* setting = std::getenv("VOXIL_MESSAGE_BOX");
   if (setting && std::strcmp(setting, "stderr") == 0) return true;
-  return !gVideo || std::strcmp(gVideo->name(), "null") == 0;
+  return !gVideo || !gVideoReady || std::strcmp(gVideo->name(), "null") == 0;
+}
+
+// ---- Stop requests ----
+// Written by the signal handler: lock-free atomics and a semaphore only.
+std::atomic<int> gSignalled{0};
+// 0: connected; 1: lost, not yet taken by the UI thread; 2: lost and taken (reported once).
+std::atomic<int> gDisplayLost{0};
+std::atomic<bool> gWatching{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+struct StopWatch {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool watching = false;
+  bool runOver = false;
+  int graceMs = 1000;
+  sem_t raised{};  // posted by every request, and by the end of the run
+  std::thread guard;
+  struct sigaction previousInt {}, previousTerm{};
+};
+StopWatch gStop;
+
+void OnStopSignal(int number) {
+  gSignalled.store(number, std::memory_order_relaxed);
+  sem_post(&gStop.raised);
+  // A second signal of the kind is not asked politely again: it ends the process at once.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(number, &fallback, nullptr);
+}
+
+// Waits for the first request; from then on the run has its grace period to end. A run that
+// is stuck (Main no longer updating, a thread blocked on a dead display connection) cannot
+// end itself, so it is ended here.
+void GuardTheEnd() {
+  while (sem_wait(&gStop.raised) != 0 && errno == EINTR) {
+  }
+  std::unique_lock lock(gStop.mutex);
+  if (gStop.ended.wait_for(lock, std::chrono::milliseconds(gStop.graceMs), [] { return gStop.runOver; })) return;
+  static const char kText[] = "Voxil: the run did not end after a stop request; ending the process.\n";
+  (void)!write(STDERR_FILENO, kText, sizeof kText - 1);
+  _exit(255);
 }
 
 }  // namespace
 
-Video& SelectVideo() {
-  if (gVideo) return *gVideo;
+bool SelectVideo() {
+  if (gVideo) return gVideoReady;
   gVideo = CreateSdlVideo();
-  if (!gVideo->init()) {
-    std::fprintf(stderr, "Voxil: no display could be opened; running without a window.\n");
-    gVideo = CreateNullVideo();
-    gVideo->init();
-  }
+  gVideoReady = gVideo->init();
+  if (!gVideoReady) std::fprintf(stderr, "Voxil: no display could be opened.\n");
+  return gVideoReady;
+}
+
+void SelectNullVideo() {
+  gVideo = CreateNullVideo();
+  gVideoReady = gVideo->init();
+}
+
+Video& GetVideo() {
+  if (!gVideo) SelectVideo();
   return *gVideo;
 }
 
-Video& GetVideo() { return SelectVideo(); }
+bool VideoReady() { return gVideo && gVideoReady; }
 
-void ReleaseVideo() { gVideo.reset(); }
+void ReleaseVideo() {
+  gVideo.reset();
+  gVideoReady = false;
+}
 
 void ShowMessageBox(const std::string& text, const std::string& caption) {
   std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
-  if (!MessageBoxesGoToStderr()) gVideo->showMessageBox(text, caption);
+  if (MessageBoxesGoToStderr()) return;
+  // The window system is the UI thread's alone; a box asked for by the main thread is shown
+  // there (the main thread waits for it, as it would for its own box).
+  Video* video = gVideo.get();
+  UiCalls::Call([&] { video->showMessageBox(text, caption); });
+}
+
+void WatchStopRequests(int graceMs) {
+  std::lock_guard lock(gStop.mutex);
+  if (gStop.watching) return;
+  gSignalled = 0;
+  gDisplayLost = 0;
+  gStop.watching = true;
+  gWatching = true;
+  gStop.runOver = false;
+  gStop.graceMs = graceMs;
+  sem_init(&gStop.raised, 0, 0);
+  gStop.guard = std::thread(GuardTheEnd);
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &gStop.previousInt);
+  sigaction(SIGTERM, &action, &gStop.previousTerm);
+}
+
+void StopWatchingStopRequests() {
+  std::thread guard;
+  {
+    std::lock_guard lock(gStop.mutex);
+    if (!gStop.watching) return;
+    gStop.watching = false;
+    gWatching = false;
+    gStop.runOver = true;
+    sigaction(SIGINT, &gStop.previousInt, nullptr);
+    sigaction(SIGTERM, &gStop.previousTerm, nullptr);
+    guard = std::move(gStop.guard);
+  }
+  gStop.ended.notify_all();
+  sem_post(&gStop.raised);
+  if (guard.joinable()) guard.join();
+  sem_destroy(&gStop.raised);
+}
+
+StopRequest TakeStopRequest() {
+  int lost = 1;
+  if (gDisplayLost.compare_exchange_strong(lost, 2)) return StopRequest::DisplayLost;
+  if (gSignalled.exchange(0) != 0) return StopRequest::Signal;
+  return StopRequest::Nothing;
+}
+
+void ReportDisplayLost() {
+  int connected = 0;
+  if (gDisplayLost.compare_exchange_strong(connected, 1) && gWatching) sem_post(&gStop.raised);
 }
 
 }  // namespace vxl::platform

@@ -1,6 +1,6 @@
 #pragma once
 // The window system, as a narrow table of operations. `VideoSDL.cpp` implements it on SDL2;
-// `VideoNull.cpp` is the driver chosen when no display can be opened.
+// `VideoNull.cpp` keeps a window in memory for the engine's own unit tests, which ask for it.
 //
 // Every operation runs on the UI thread (the thread that called `init`); the main thread goes
 // through `UiCalls` (UiCalls.hpp) to have them carried out there.
@@ -93,6 +93,8 @@ class Video {
  public:
   virtual ~Video() = default;
   virtual const char* name() const = 0;
+  // The window system underneath ("x11", ...); empty before init() succeeded.
+  virtual std::string driver() const = 0;
 
   virtual bool init() = 0;  // the calling thread becomes the UI thread
   virtual DisplayInfo display() = 0;
@@ -154,11 +156,27 @@ void InjectEvent(Video& nullVideo, const Event& event);
 // claim is released when the process ends.
 bool ClaimInstance(const std::string& name);
 
-// The driver of this process, chosen by SelectVideo(): SDL when a display can be opened,
-// otherwise the null driver (with a warning on standard error).
-Video& GetVideo();
-Video& SelectVideo();
+// The driver of this process. SelectVideo() starts SDL on X11 (or on the driver named by
+// SDL_VIDEODRIVER); false, with the reason on standard error, when no display can be opened.
+// There is no silent fallback: a driver that did not start creates no window, so the start-up
+// fails. SelectNullVideo() is for the engine's own unit tests only; it must be called before
+// anything else selects a driver.
+bool SelectVideo();
+void SelectNullVideo();
+Video& GetVideo();  // the selected driver; selects SDL when nothing is selected yet
+bool VideoReady();   // the selected driver started
 void ReleaseVideo();
+
+// SIGINT and SIGTERM, and a lost connection to the display, ask the run to end. The UI thread
+// takes each request once, as a close request; the run must be over within `graceMs` of the
+// first one, otherwise the process ends with exit code -1 (it is stuck: a Main that no longer
+// updates, a driver spinning on a dead connection).
+void WatchStopRequests(int graceMs);
+void StopWatchingStopRequests();
+enum class StopRequest : std::uint8_t { Nothing, Signal, DisplayLost };
+StopRequest TakeStopRequest();
+// Called by a driver whose display connection broke.
+void ReportDisplayLost();
 
 // Shows a blocking message box, unless nobody can answer it: with no display, or when the
 // environment says VOXIL_MESSAGE_BOX=stderr, the text goes to standard error only.

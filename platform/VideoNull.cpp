@@ -12,6 +12,7 @@ namespace {
 class VideoNull final : public Video {
  public:
   const char* name() const override { return "null"; }
+  std::string driver() const override { return "null"; }
   bool init() override { return true; }
 
   DisplayInfo display() override {

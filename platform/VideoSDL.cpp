@@ -13,6 +13,18 @@
 namespace vxl::platform {
 namespace {
 
+// A broken connection to the X server is not the end of the process (Xlib's default): the run
+// is asked to end, and every later call on the dead connection returns at once.
+int OnConnectionLost(Display*) {
+  ReportDisplayLost();
+  return 0;
+}
+void KeepRunningAfterConnectionLost(Display*, void*) { ReportDisplayLost(); }
+
+bool NotMergeable(const SDL_Event& event) {
+  return event.type != SDL_MOUSEMOTION || event.motion.which == SDL_TOUCH_MOUSEID;
+}
+
 class VideoSDL final : public Video {
  public:
   ~VideoSDL() override {
@@ -22,13 +34,24 @@ class VideoSDL final : public Video {
 
   const char* name() const override { return "SDL2"; }
 
+  std::string driver() const override {
+    const char* current = initialised_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    return current ? current : "";
+  }
+
   bool init() override {
     // The engine decides when a close request ends the run, and quits by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Lost focus must not minimise a full-screen window behind the player's back.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Signals are the engine's (they must work whatever the UI thread is doing).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // X11 unless the user names another driver: SDL would otherwise fall back to a driver
+    // without a screen ("offscreen") when the X server is slow to answer, and run invisibly.
+    // (SDL_VIDEODRIVER in the environment overrides a hint of normal priority.)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+      std::fprintf(stderr, "SDL video (%s): %s\n", SDL_GetHint(SDL_HINT_VIDEODRIVER), SDL_GetError());
       return false;
     }
     initialised_ = true;
@@ -74,7 +97,11 @@ class VideoSDL final : public Video {
     title_ = wanted.title;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) x11Display_ = info.info.x11.display;
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+      x11Display_ = info.info.x11.display;
+      XSetIOErrorHandler(OnConnectionLost);
+      XSetIOErrorExitHandler(x11Display_, KeepRunningAfterConnectionLost, nullptr);
+    }
     refresh();
     return true;
   }
@@ -101,6 +128,7 @@ class VideoSDL final : public Video {
     while (SDL_PollEvent(&event)) {
       if (event.type == quitEvent_) return PumpResult::Quit;
       if (translate(event, out)) {
+        if (out.kind == EventKind::MouseMove) takeFollowingMotion(out);
         result = PumpResult::Event;
         break;
       }
@@ -279,6 +307,18 @@ class VideoSDL final : public Video {
         return translateWindowEvent(event.window, out);
       default:
         return false;
+    }
+  }
+
+  // A moving pointer reports far more positions than frames can use; waiting motions right
+  // behind this one are merged into it (the last position counts), so that a key or button
+  // after them is not held up behind a long queue.
+  void takeFollowingMotion(Event& out) {
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && !NotMergeable(next)) {
+      SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+      out.x = next.motion.x;
+      out.y = next.motion.y;
     }
   }
 

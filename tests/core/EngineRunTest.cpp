@@ -12,6 +12,7 @@
 #include "graphics/Graphics.hpp"
 #include "support/EngineHarness.hpp"
 #include "support/Process.hpp"
+#include "support/RealDisplay.hpp"
 #include "support/RunFolder.hpp"
 #include "vxl/System.hpp"
 #include "vxl/Window.hpp"
@@ -32,6 +33,7 @@ TEST(EngineRunTest, PresentsTheClearColourEveryFrame) {
   platform::FrameImage frame;
   bool captured = false;
   const int code = RunEngineWith([&] {
+    test::ExpectRealGlDriver();
     EXPECT_TRUE(System::Update());  // the first update shows the window and presents nothing
     EXPECT_EQ(System::FrameCount(), 1);
     VoxilEngine::GetGraphics()->captureNextFrame();
@@ -117,7 +119,34 @@ TEST(EngineRunTest, RequestsAreAnsweredByTheUiThread) {
     EXPECT_EQ(RequestAndWait(Request::OpenWebcam), 0);  // no camera here
     EXPECT_EQ(RequestAndWait(99), 0);                   // unknown codes are answered with 0
     EXPECT_EQ(VoxilEngine::GetNotifier()->pendingRequest(), Request::None);
+    // Posted and then only watched: the main thread never serves it, so the answer can only
+    // come from the UI thread's loop.
+    IVoxilNotifier* box = VoxilEngine::GetNotifier();
+    box->post(Request::OpenWebcam);
+    PollResult result;
+    for (int i = 0; i < 2000 && !(result = box->poll()).ready; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(result.ready);
+    EXPECT_EQ(result.value, 0);
   });
+}
+
+// A start-up that fails after the window exists (here: no OpenGL 3.3) gives back the window
+// and the window system, so that the same process can run the engine again.
+TEST(EngineRunTest, AFailedStartupLeavesNothingBehindForTheNextRun) {
+  RunFolder folder;
+  setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
+  bool ran = false;
+  EXPECT_EQ(RunEngineWith([&] { ran = true; }), -1);
+  unsetenv("MESA_GL_VERSION_OVERRIDE");
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(test::Shell("xdotool search --pid " + std::to_string(getpid()) + " 2>/dev/null"), "");
+  EXPECT_EQ(RunEngineWith([&] {
+              ran = true;
+              test::ExpectRealGlDriver();
+              EXPECT_TRUE(System::Update());
+            }),
+            0);
+  EXPECT_TRUE(ran);
 }
 
 TEST(EngineRunTest, StartupFailsWithoutTheEngineFolderAndMainNeverRuns) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "support/Process.hpp"
+#include "support/RealDisplay.hpp"
 #include "support/RunFolder.hpp"
 
 namespace vxl::test {
@@ -92,6 +93,7 @@ TEST(ProgramTest, ShowsTheClearColourAndTheGameTitle) {
             "640 480 srgb(11,22,33) srgb(11,22,33)");
   Shell("xdotool windowfocus --sync " + window + " key Escape");
   EXPECT_EQ(game.wait(20s), 0);
+  ExpectRealGlDriverInLog(game.errorOutput());
 }
 
 // A start-up that must fail: what is in the way, and the box that says so.

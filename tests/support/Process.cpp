@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -78,15 +79,53 @@ std::string Shell(const std::string& command) {
   return out;
 }
 
-std::string WaitForWindowOf(pid_t pid, std::chrono::milliseconds timeout) {
+std::string WaitForWindowOf(pid_t pid, std::chrono::milliseconds timeout, const std::string& display) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const std::string prefix = display.empty() ? "" : "DISPLAY=" + display + " ";
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string id =
-        Shell("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1");
+        Shell(prefix + "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1");
     if (!id.empty()) return id;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return "";
+}
+
+XServer::XServer() {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(pipeFds[0]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    const std::string fd = std::to_string(pipeFds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  // The server writes its display number once it accepts connections.
+  char number[16] = {};
+  std::size_t got = 0;
+  while (got < sizeof number - 1) {
+    const ssize_t n = read(pipeFds[0], number + got, sizeof number - 1 - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+    if (number[got - 1] == '\n') break;
+  }
+  close(pipeFds[0]);
+  if (got > 0 && number[0] >= '0' && number[0] <= '9') display_ = ":" + std::string(number, std::strlen(number) - 1);
+}
+
+XServer::~XServer() { kill(); }
+
+void XServer::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 std::vector<std::string> LinesMatching(const std::string& text, const std::vector<std::string>& needles) {

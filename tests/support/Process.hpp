@@ -36,7 +36,24 @@ class ChildProcess {
 std::string Shell(const std::string& command);
 
 // Waits until a visible window of `pid` exists; returns its X id, or "" after the timeout.
-std::string WaitForWindowOf(pid_t pid, std::chrono::milliseconds timeout);
+// `display` (":N") names another X server than $DISPLAY.
+std::string WaitForWindowOf(pid_t pid, std::chrono::milliseconds timeout, const std::string& display = "");
+
+// A private X server (Xvfb) for a test that does things to the server itself; ended with
+// the object, or earlier by kill().
+class XServer {
+ public:
+  XServer();
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  const std::string& display() const { return display_; }  // ":N", empty when it did not start
+  void kill();
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
 
 // The lines of `text` containing any of `needles`, in order.
 std::vector<std::string> LinesMatching(const std::string& text, const std::vector<std::string>& needles);
