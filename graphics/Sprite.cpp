@@ -54,12 +54,16 @@ CGLSprite::~CGLSprite() {
 }
 
 bool CGLSprite::init(platform::Gpu& gpu) {
-  m_gpu = &gpu;
   m_circle = Texture(String(u"engine/assets/circle.png"), true);
   if (m_circle.isNull()) {
     Log(LogLevel::Fail, "円テクスチャが見つかりませんでした。");
     return false;
   }
+  return createBuffers(gpu);
+}
+
+bool CGLSprite::createBuffers(platform::Gpu& gpu) {
+  m_gpu = &gpu;
   m_vertexBuffer = gpu.createBuffer(platform::BufferKind::Vertex, kRingVertices * sizeof(SpriteVertex));
   m_indexBuffer = gpu.createBuffer(platform::BufferKind::Index, kRingIndices * sizeof(std::uint16_t));
   if (!m_vertexBuffer || !m_indexBuffer || !m_constants.create(gpu, 16, 0, 0)) return false;

@@ -126,6 +126,8 @@ class CGLSprite final : public IVoxilSprite {
   ~CGLSprite() override;
 
   bool init(platform::Gpu& gpu) override;
+  // The GPU side of init: the two rings and the transform's buffer.
+  bool createBuffers(platform::Gpu& gpu);
   bool hasQueuedDraws() const override { return m_closedCount > 0 || m_vertexCount > 0; }
   bool render() override;
 
