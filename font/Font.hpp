@@ -16,6 +16,7 @@
 #include "vxl/Geometry.hpp"
 #include "vxl/Image.hpp"
 #include "vxl/String.hpp"
+#include "vxl/Texture.hpp"
 
 namespace vxl {
 
@@ -33,13 +34,6 @@ struct GlyphDraw {
   bool visible = true;
 };
 using GlyphFunction = std::function<void(GlyphDraw&)>;
-
-// The atlas as the texture component keeps it: a texture id and the region a glyph covers.
-struct GlyphRegion {
-  std::uint32_t texture = 0;  // 0 when the character has no glyph in the atlas
-  Float4 uv;                  // left u, top v, right u, bottom v
-  Vec2 size;                  // pixels
-};
 
 class FontAtlasTexture;
 
@@ -78,7 +72,8 @@ class IVoxilFont {
                                  const FontDrawParameters& parameters, const GlyphFunction& function) = 0;
   virtual RectF draw(std::uint32_t id, const String& text, const Vec2& position,
                      const FontDrawParameters& parameters) = 0;
-  virtual GlyphRegion glyphTexture(std::uint32_t id, char32_t character) = 0;
+  // The character's part of the atlas; the null texture's whole when it has no glyph there.
+  virtual TextureRegion glyphTexture(std::uint32_t id, char32_t character) = 0;
 };
 
 class CFont final : public IVoxilFont {
@@ -101,7 +96,7 @@ class CFont final : public IVoxilFont {
                          const FontDrawParameters& parameters, const GlyphFunction& function) override;
   RectF draw(std::uint32_t id, const String& text, const Vec2& position,
              const FontDrawParameters& parameters) override;
-  GlyphRegion glyphTexture(std::uint32_t id, char32_t character) override;
+  TextureRegion glyphTexture(std::uint32_t id, char32_t character) override;
 
   // The font for an id: the null font for an id that is not in the table.
   std::shared_ptr<FontData> get(std::uint32_t id) const { return m_fonts.get(id); }

@@ -43,7 +43,7 @@ Rect LayOutText(std::u16string_view text, const LineMetrics& metrics, GlyphLooku
         lineStart = false;
       }
       if (g.bitmapBytes > 0) {
-        if (placed) placed->push_back({g, ToInt32(pen + g.xOffset), ToInt32(lineTop + g.yOffset)});
+        if (placed) placed->push_back({g, ToInt32(pen + g.xOffset), ToInt32(lineTop + g.yOffset), ch.c, i - ch.units});
         overhang = static_cast<std::int64_t>(g.advance) - g.xOffset - g.width;
       }
       pen += g.advance;
@@ -64,5 +64,11 @@ Rect LayOutText(std::u16string_view text, const LineMetrics& metrics, GlyphLooku
   }
   return {0, 0, ToInt32(maxWidth), ToInt32(lines * metrics.lineHeight)};
 }
+
+Vec2 CenteredAt(const Vec2& centre, const Rect& region) {
+  return {centre.x - region.w / 2, centre.y - region.h / 2};
+}
+
+double CenteredAcross(std::int32_t windowWidth, double width) { return (windowWidth - width) * 0.5; }
 
 }  // namespace vxl

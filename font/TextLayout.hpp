@@ -48,11 +48,19 @@ struct PlacedGlyph {
   GlyphInfo glyph;
   std::int32_t x = 0;
   std::int32_t y = 0;
+  char32_t character = 0;
+  std::size_t index = 0;  // of the character's first UTF-16 unit
 };
 
 // Lays the text out from (0, 0) and returns its box: (0, 0, width, lines x line height). Each
 // glyph with ink is appended to `placed` when it is given.
 Rect LayOutText(std::u16string_view text, const LineMetrics& metrics, GlyphLookup& glyphs,
                 std::vector<PlacedGlyph>* placed);
+
+// Where a text measured as `region` at (0, 0) is drawn so that its centre is `centre`: the
+// halves of its size are whole pixels, truncated.
+Vec2 CenteredAt(const Vec2& centre, const Rect& region);
+// Where a text of that width starts when it is centred across a window that wide.
+double CenteredAcross(std::int32_t windowWidth, double width);
 
 }  // namespace vxl

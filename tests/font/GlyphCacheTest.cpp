@@ -70,12 +70,7 @@ struct CachedFont {
   MemoryAtlas atlas;
 };
 
-// Distinct CJK ideographs, `count` of them from U+4E00 on.
-std::u16string Kanji(int first, int count) {
-  std::u16string text;
-  for (int i = 0; i < count; ++i) text += static_cast<char16_t>(0x4E00 + first + i);
-  return text;
-}
+std::u16string Kanji(int first, int count) { return test::InkedKanji(first, count); }
 
 TEST_F(FontLibraryTest, EveryTypefaceHasACellOfTwiceTheSize) {
   for (int typeface = 0; typeface < 8; ++typeface) {
@@ -222,7 +217,8 @@ TEST_F(GlyphCacheTest, GrowsByHalfAndNeverWritesPastTheAtlas) {
   // Chunks of descenders and kanji until the atlas has grown twice.
   for (int chunk = 0; font.atlas.heights.size() < 3 && chunk < 40; ++chunk) {
     std::u16string text;
-    for (int i = 0; i < 25; ++i) text += u"gjpqy"[i % 5], text += static_cast<char16_t>(0x4E00 + chunk * 25 + i);
+    const std::u16string kanji = Kanji(chunk * 25, 25);
+    for (int i = 0; i < 25; ++i) text += u"gjpqy"[i % 5], text += kanji[i];
     ASSERT_TRUE(font.cacheText(text));
     // Whether or not it grew the atlas, every character of the text is in it now.
     for (std::size_t i = 0; i < text.size(); ++i) ASSERT_TRUE(font.cache.glyphs.contains(text[i])) << chunk;
@@ -235,7 +231,7 @@ TEST_F(GlyphCacheTest, GrowsByHalfAndNeverWritesPastTheAtlas) {
   CachedFont deep(*library, 0, 26);
   for (int chunk = 0; deep.atlas.heights.size() < 2 && chunk < 40; ++chunk) {
     std::u16string text = u"gjpqy()[]|";
-    for (int i = 0; i < 10; ++i) text += static_cast<char16_t>(0x4E00 + chunk * 10 + i);
+    text += Kanji(chunk * 10, 10);
     ASSERT_TRUE(deep.cacheText(text));
   }
   EXPECT_EQ(deep.atlas.heights, (std::vector<std::int32_t>{256, 384}));

@@ -103,6 +103,16 @@ TEST(TextLayout, ATabMovesTheNextGlyphToTheNextStop) {
   EXPECT_EQ(placed[3].x, 96 + 2);
 }
 
+TEST(TextLayout, CentringRules) {
+  // Halves of the measured size are whole pixels: 101 wide around x = 200 starts at 150.
+  EXPECT_EQ(CenteredAt({200, 100}, Rect{0, 0, 101, 41}).x, 150.0);
+  EXPECT_EQ(CenteredAt({200, 100}, Rect{0, 0, 101, 41}).y, 80.0);
+  EXPECT_EQ(CenteredAt({200.5, 0}, Rect{0, 0, 100, 0}).x, 150.5);
+  // Across the window the half may fall between pixels.
+  EXPECT_EQ(CenteredAcross(640, 100), 270.0);
+  EXPECT_EQ(CenteredAcross(640, 101), 269.5);
+}
+
 TEST(TextLayout, LineHeightTruncatesTheSpacing) {
   EXPECT_EQ(LineHeight(41, 1.5), 61);
   EXPECT_EQ(LineHeight(41, 1.0), 41);
