@@ -17,3 +17,4 @@
 #include "vxl/BinaryWriter.hpp"  // BinaryWriter
 #include "vxl/IniReader.hpp"     // INIReader
 #include "vxl/Resource.hpp"      // the handle shared by textures, fonts, sounds, ...
+#include "vxl/GUI.hpp"           // GUI windows and widgets
