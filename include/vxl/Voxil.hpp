@@ -17,4 +17,6 @@
 #include "vxl/BinaryWriter.hpp"  // BinaryWriter
 #include "vxl/IniReader.hpp"     // INIReader
 #include "vxl/Resource.hpp"      // the handle shared by textures, fonts, sounds, ...
+#include "vxl/Font.hpp"        // Font, DrawableText
+#include "vxl/Print.hpp"       // Print, Println, ClearPrint
 #include "vxl/GUI.hpp"           // GUI windows and widgets
