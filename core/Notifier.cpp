@@ -20,7 +20,7 @@ constexpr int kPollIntervalMs = 25;
 std::int32_t DoRequest(std::int32_t code) {
   switch (code) {
     case Request::CloseSplash:
-      VoxilEngine::GetSplash()->close();
+      VoxilEngine::GetSplash()->close(true);
       return 0;
     case Request::OpenFileDialog:
       VoxilEngine::GetDialog()->openFile();

@@ -157,16 +157,16 @@ void CSystem::exit() { ExitEvents::RequestExit(); }
 void CSystem::reportExitEvent(std::int32_t bits) { ExitEvents::Report(bits); }
 
 void CSystem::closeWindows() {
-  VoxilEngine::GetSplash()->close();
+  VoxilEngine::GetSplash()->close(true);
   VoxilEngine::GetWindow()->destroyWindow();  // logs its own failure
 }
 
 bool CSystem::firstUpdate(bool keyWaitMode) {
   IVoxilWindow* window = VoxilEngine::GetWindow();
-  if (!window->getState()->fullscreen.load()) {
-    VoxilEngine::GetNotifier()->post(Request::CloseSplash);
-    window->show();
-  }
+  // The splash goes before the first frame shows, over a full screen too (the frame must not
+  // come up under it), and the window it stood in for comes up in both modes.
+  RequestAndWait(Request::CloseSplash);
+  window->show();
   m_state = keyWaitMode ? KeyWaiting : Updating;
   if (keyWaitMode) VoxilEngine::GetGraphics()->beginFrame();
   return true;

@@ -256,6 +256,12 @@ class VideoSDL final : public Video {
   }
 
  private:
+  // Other windows of the process (the splash) are not the engine's window: their moves, focus
+  // and pointer must not read as the main window's.
+  bool fromOtherWindow(Uint32 windowId) const {
+    return window_ && windowId != 0 && windowId != SDL_GetWindowID(window_);
+  }
+
   bool translate(const SDL_Event& event, Event& out) {
     out = Event{};
     switch (event.type) {
@@ -274,7 +280,7 @@ class VideoSDL final : public Video {
         return !out.text.empty();
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (event.button.which == SDL_TOUCH_MOUSEID) return false;
+        if (event.button.which == SDL_TOUCH_MOUSEID || fromOtherWindow(event.button.windowID)) return false;
         out.kind = event.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
         out.button = event.button.button;
         out.x = event.button.x;
@@ -282,6 +288,7 @@ class VideoSDL final : public Video {
         return true;
       case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) return false;  // touches come as such
+        if (fromOtherWindow(event.motion.windowID)) return false;
         out.kind = EventKind::MouseMove;
         out.x = event.motion.x;
         out.y = event.motion.y;
@@ -304,7 +311,7 @@ class VideoSDL final : public Video {
         out.kind = EventKind::DeviceChanged;
         return true;
       case SDL_WINDOWEVENT:
-        return translateWindowEvent(event.window, out);
+        return !fromOtherWindow(event.window.windowID) && translateWindowEvent(event.window, out);
       default:
         return false;
     }

@@ -21,3 +21,4 @@
 #include "vxl/Sound.hpp"         // Sound, Audio::SetMasterVolume
 #include "vxl/Font.hpp"        // Font, DrawableText
 #include "vxl/Print.hpp"       // Print, Println, ClearPrint
+#include "vxl/GUI.hpp"           // GUI windows and widgets
