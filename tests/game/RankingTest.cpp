@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -82,19 +83,33 @@ TEST(Ranking, LinesReadAsTheirLeadingNumber) {
                                std::numeric_limits<std::int32_t>::min(), 5}));
 }
 
+// Runs `action` in a child process without root's right to read any file; its exit code.
+int AsUnprivilegedChild(const std::function<int()>& action) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(action());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
 TEST(Ranking, UnreadableFileIsNeverReplaced) {
   RunFolder folder(false);
-  std::filesystem::create_directory("ranking.txt");
-  folder.writeFile("ranking.txt/keep", "x");
-  Ranking ranking;
-  const std::string log = StderrOf([&] {
+  folder.writeFile("ranking.txt", "31000\n");
+  namespace fs = std::filesystem;
+  fs::permissions(folder.path(), fs::perms::all);
+  fs::permissions("ranking.txt", fs::perms::none);
+  const int code = AsUnprivilegedChild([] {
+    Ranking ranking;
     ranking.load();
+    if (!ranking.entries().empty()) return 1;
     ranking.insert(500);
+    return ranking.entries() == Entries{500} ? 0 : 2;  // the new score is kept in memory
   });
-  EXPECT_TRUE(std::filesystem::is_directory("ranking.txt"));
-  EXPECT_EQ(ReadBytes("ranking.txt/keep"), "x");
-  EXPECT_EQ(ranking.entries(), (Entries{500}));  // the new score is kept in memory
-  EXPECT_NE(log.find("ranking.txt"), std::string::npos);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadBytes("ranking.txt"), "31000\n");
 }
 
 TEST(Ranking, FailedWriteKeepsTheOldFileAndTheNewScoreInMemory) {
