@@ -231,16 +231,17 @@ void CGLGraphics::requestScreenshot(std::optional<String> path) {
   m_screenshotPath = path.value_or(String());
 }
 
-void CGLGraphics::captureScreen() {
+bool CGLGraphics::captureScreen() {
   platform::FrameImage frame;
   if (!m_gpu->readFrame(frame) || frame.width <= 0 || frame.height <= 0) {
     Log(LogLevel::Fail, "D3D11SwapChain::captureScreen() : glReadPixels() Failed");
     m_screenImage.resize(std::max(frame.width, 1), std::max(frame.height, 1), Color(0, 0, 0, 255));
-    return;
+    return false;
   }
   m_screenImage.resize(frame.width, frame.height);
   std::memcpy(m_screenImage.data(), frame.rgba.data(), frame.rgba.size());
   for (Color& c : m_screenImage) c.a = 255;
+  return true;
 }
 
 bool CGLGraphics::present() {
@@ -249,10 +250,11 @@ bool CGLGraphics::present() {
     m_captureRequested = false;
     m_hasCapture = m_gpu->readFrame(m_capture);
   }
-  const bool screenshot = m_screenshotRequested;
+  // A failed capture leaves a black image: saving it would pass it off as the frame.
+  bool screenshot = m_screenshotRequested;
   if (screenshot) {
     m_screenshotRequested = false;
-    captureScreen();
+    screenshot = captureScreen();
   }
   if (!m_gpu->present()) {
     Log(LogLevel::Error, "D3D11SwapChain::present() : SDL_GL_SwapWindow() Failed");

@@ -110,7 +110,7 @@ class CGLGraphics final : public IVoxilGraphics {
   bool createStateCaches();
   bool createInputLayouts();
   void bindDepthStencil();
-  void captureScreen();
+  bool captureScreen();
 
   std::unique_ptr<platform::Gpu> m_gpu;
   std::vector<platform::DisplayMode> m_displayModes;  // the primary display's, read at start

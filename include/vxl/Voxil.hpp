@@ -19,3 +19,5 @@
 #include "vxl/Resource.hpp"      // the handle shared by textures, fonts, sounds, ...
 #include "vxl/Wave.hpp"          // Wave: 16-bit stereo frames, WAV and Ogg Vorbis files
 #include "vxl/Sound.hpp"         // Sound, Audio::SetMasterVolume
+#include "vxl/Font.hpp"        // Font, DrawableText
+#include "vxl/Print.hpp"       // Print, Println, ClearPrint
