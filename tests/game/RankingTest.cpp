@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/Ranking.hpp"
+#include "support/Files.hpp"
+#include "support/RunFolder.hpp"
+
+namespace game {
+namespace {
+
+using vxl::test::ReadBytes;
+using vxl::test::RunFolder;
+using vxl::test::StderrOf;
+using Entries = std::vector<std::int32_t>;
+
+const std::string kMark = "\xEF\xBB\xBF";
+const std::string kDefaultFile = kMark + "20000\n15000\n10000\n5000\n1000\n";
+
+Entries Loaded() {
+  Ranking ranking;
+  StderrOf([&] { ranking.load(); });
+  return ranking.entries();
+}
+
+TEST(Ranking, MissingFileIsCreatedWithTheDefaultTable) {
+  RunFolder folder(false);
+  EXPECT_EQ(Loaded(), (Entries{20000, 15000, 10000, 5000, 1000, 0}));
+  EXPECT_EQ(ReadBytes("ranking.txt"), kDefaultFile);
+  EXPECT_FALSE(std::filesystem::exists("ranking.txt.tmp"));
+}
+
+// A file as found, a score inserted, and the file and table afterwards.
+struct InsertCase {
+  const char* name;
+  std::string before;
+  std::uint32_t score;
+  std::string after;
+  Entries entries;
+};
+
+class RankingInsert : public ::testing::TestWithParam<InsertCase> {};
+
+TEST_P(RankingInsert, SortsWritesAndReadsBack) {
+  RunFolder folder(false);
+  folder.writeFile("ranking.txt", GetParam().before);
+  Ranking ranking;
+  ranking.load();
+  ranking.insert(GetParam().score);
+  EXPECT_EQ(ReadBytes("ranking.txt"), GetParam().after);
+  EXPECT_EQ(ranking.entries(), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scores, RankingInsert,
+    ::testing::Values(
+        InsertCase{"IntoTheMiddle", kDefaultFile, 12000, kMark + "20000\n15000\n12000\n10000\n5000\n1000\n",
+                   {20000, 15000, 12000, 10000, 5000, 1000}},
+        InsertCase{"LowestIsDropped", kMark + "30\n20\n10", 5, kMark + "30\n20\n10\n", {30, 20, 10, 0}},
+        InsertCase{"ZeroTakesTheSixthPlace", kDefaultFile, 0, kDefaultFile + "0\n",
+                   {20000, 15000, 10000, 5000, 1000, 0}},
+        InsertCase{"ShortHandEditedFile", "3\n2\n1", 5, kMark + "5\n3\n2\n", {5, 3, 2, 0}},
+        InsertCase{"OnlySixLinesAreRead", "9\n8\n7\n6\n5\n4\n3\n2\n", 1, kMark + "9\n8\n7\n6\n5\n4\n",
+                   {9, 8, 7, 6, 5, 4}},
+        InsertCase{"UnsortedFileIsSorted", kMark + "1\n30\n20\n", 10, kMark + "30\n20\n10\n1\n", {30, 20, 10, 1, 0}},
+        InsertCase{"ScoreAboveThe32BitRangeStaysOnTop", kDefaultFile, 3000000000u,
+                   kMark + "2147483647\n20000\n15000\n10000\n5000\n1000\n",
+                   {2147483647, 20000, 15000, 10000, 5000, 1000}},
+        InsertCase{"Utf16File", std::string("\xFF\xFE" "7\0\n\0", 6), 8, kMark + "8\n7\n", {8, 7, 0}}),
+    [](const ::testing::TestParamInfo<InsertCase>& info) { return std::string(info.param.name); });
+
+TEST(Ranking, LinesReadAsTheirLeadingNumber) {
+  RunFolder folder(false);
+  folder.writeFile("ranking.txt", "  42 points\nabc\n-7\n99999999999\n-99999999999\n+5x\n1\n");
+  EXPECT_EQ(Loaded(), (Entries{42, 0, -7, std::numeric_limits<std::int32_t>::max(),
+                               std::numeric_limits<std::int32_t>::min(), 5}));
+}
+
+// Runs `action` in a child process without root's right to read any file; its exit code.
+int AsUnprivilegedChild(const std::function<int()>& action) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(action());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST(Ranking, UnreadableFileIsNeverReplaced) {
+  RunFolder folder(false);
+  folder.writeFile("ranking.txt", "31000\n");
+  namespace fs = std::filesystem;
+  fs::permissions(folder.path(), fs::perms::all);
+  fs::permissions("ranking.txt", fs::perms::none);
+  const int code = AsUnprivilegedChild([] {
+    Ranking ranking;
+    ranking.load();
+    if (!ranking.entries().empty()) return 1;
+    ranking.insert(500);
+    return ranking.entries() == Entries{500} ? 0 : 2;  // the new score is kept in memory
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadBytes("ranking.txt"), "31000\n");
+}
+
+TEST(Ranking, FailedWriteKeepsTheOldFileAndTheNewScoreInMemory) {
+  RunFolder folder(false);
+  folder.writeFile("ranking.txt", kDefaultFile);
+  std::filesystem::create_directory("ranking.txt.tmp");  // the temporary file cannot be made
+  Ranking ranking;
+  ranking.load();
+  const std::string log = StderrOf([&] { ranking.insert(12000); });
+  EXPECT_EQ(ReadBytes("ranking.txt"), kDefaultFile);
+  EXPECT_EQ(ranking.entries(), (Entries{20000, 15000, 12000, 10000, 5000, 1000}));
+  EXPECT_NE(log.find("ranking.txt"), std::string::npos) << log;
+}
+
+TEST(Ranking, KillBetweenWritingAndRenamingLosesNothing) {
+  RunFolder folder(false);
+  folder.writeFile("ranking.txt", kDefaultFile);
+  const pid_t child = fork();
+  if (child == 0) {
+    ReplaceFile("ranking.txt", RankingFileText({1, 2, 3}), [] { raise(SIGKILL); });
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadBytes("ranking.txt"), kDefaultFile);
+  EXPECT_EQ(ReadBytes("ranking.txt.tmp"), kMark + "1\n2\n3\n");  // the new table was complete
+  // What the killed write left behind does not stand in the way of the next one.
+  Ranking ranking;
+  ranking.load();
+  ranking.insert(16000);
+  EXPECT_EQ(ReadBytes("ranking.txt"), kMark + "20000\n16000\n15000\n10000\n5000\n1000\n");
+  EXPECT_FALSE(std::filesystem::exists("ranking.txt.tmp"));
+}
+
+TEST(Ranking, Ordinals) {
+  const std::pair<int, const char*> cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},
+                                               {6, "6th"},   {11, "11th"}, {12, "12th"}, {13, "13th"},
+                                               {21, "21st"}, {22, "22nd"}, {111, "111th"}, {103, "103rd"}};
+  for (const auto& [place, text] : cases) EXPECT_EQ(Ordinal(place), text);
+}
+
+}  // namespace
+}  // namespace game
