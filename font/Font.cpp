@@ -1,7 +1,374 @@
 #include "font/Font.hpp"
 
+#include <algorithm>
+
+#include "core/VoxilEngine.hpp"
+#include "graphics/Sprite.hpp"
+#include "graphics/Texture.hpp"
+#include "vxl/FileSystem.hpp"
+#include "vxl/Font.hpp"
+#include "vxl/Log.hpp"
+#include "vxl/Window.hpp"
+
 namespace vxl {
+namespace {
+
+struct BuiltInTypeface {
+  const char16_t* faceName;
+  const char16_t* path;
+};
+
+// The eight built-in typefaces. Debian ships M+ 1p's successor, M PLUS 1, as OpenType files: the
+// build copies its weights under these names (engine/CMakeLists.txt), heavy being ExtraBold.
+constexpr BuiltInTypeface kTypefaces[8] = {
+    {u"UmePlus P Gothic", u"engine/fonts/umeplus-p-gothic.ttf"},
+    {u"M+ 1p thin", u"engine/fonts/mplus/mplus-1p-thin.otf"},
+    {u"M+ 1p light", u"engine/fonts/mplus/mplus-1p-light.otf"},
+    {u"M+ 1p regular", u"engine/fonts/mplus/mplus-1p-regular.otf"},
+    {u"M+ 1p medium", u"engine/fonts/mplus/mplus-1p-medium.otf"},
+    {u"M+ 1p bold", u"engine/fonts/mplus/mplus-1p-bold.otf"},
+    {u"M+ 1p heavy", u"engine/fonts/mplus/mplus-1p-heavy.otf"},
+    {u"M+ 1p black", u"engine/fonts/mplus/mplus-1p-black.otf"},
+};
+// Meiryo, the face of the null font and the print console, is a Windows face: typeface 0 is the
+// Japanese face that stands in for it.
+constexpr const char16_t* kMeiryo = u"Meiryo";
+
+bool SameFaceName(std::u16string_view a, std::u16string_view b) {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
+           return lower(x) == lower(y);
+         });
+}
+
+int BuiltInIndex(std::u16string_view faceName) {
+  if (SameFaceName(faceName, kMeiryo)) return 0;
+  for (int i = 0; i < 8; ++i)
+    if (SameFaceName(faceName, kTypefaces[i].faceName)) return i;
+  return -1;
+}
+
+std::u16string ToUtf16(char32_t c) {
+  if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
+  c -= 0x10000;
+  return {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
+}
+
+// Characters the cache has, and the rasteriser's measure of those it has not.
+class MeasuredGlyphs final : public GlyphLookup {
+ public:
+  explicit MeasuredGlyphs(FontData& font) : font_(font) {}
+  bool find(char32_t c, GlyphInfo& out) override {
+    if (const auto it = font_.cache.glyphs.find(c); it != font_.cache.glyphs.end()) {
+      out = it->second;
+      return true;
+    }
+    platform::GlyphMetrics m;
+    if (!font_.face->glyphMetrics(c, m)) return false;
+    out = UncachedGlyph(m, font_.metrics.ascent);
+    return true;
+  }
+
+ private:
+  FontData& font_;
+};
+
+// Blends one coverage level over a pixel.
+void BlendCoverage(Color& pixel, std::uint8_t level, const Color& color) {
+  const std::uint32_t a = std::min<std::uint32_t>(level, platform::kGlyphLevels) * 255 / platform::kGlyphLevels * color.a / 255;
+  if (a == 0) return;
+  auto mix = [a](std::uint8_t src, std::uint8_t dst) { return static_cast<std::uint8_t>((src * a + dst * (255 - a)) / 255); };
+  pixel.r = mix(color.r, pixel.r);
+  pixel.g = mix(color.g, pixel.g);
+  pixel.b = mix(color.b, pixel.b);
+  pixel.a = static_cast<std::uint8_t>(a + pixel.a * (255 - a) / 255);
+}
+
+}  // namespace
+
+// The font's atlas: an A8 texture of the texture component. Draws hold the texture's handle
+// until the frame is replayed, so a replaced atlas lives on for the glyphs already queued.
+class FontAtlasTexture final : public GlyphAtlas {
+ public:
+  bool create(std::int32_t width, std::int32_t height) override {
+    texture = DynamicTexture(width, height, TextureFormat::A8);
+    return !texture.isNull();
+  }
+  bool upload(const Rect& box, const std::uint8_t* levels, std::int32_t padding) override {
+    IVoxilTexture* textures = VoxilEngine::GetTexture();
+    return textures && !texture.isNull() && textures->MapFont(texture.id(), box, levels, padding);
+  }
+
+  DynamicTexture texture;
+};
+
+FontData::FontData() : atlas(std::make_unique<FontAtlasTexture>()) {}
+FontData::~FontData() = default;
+
+CFont::CFont() = default;
+
+CFont::~CFont() {
+  m_fonts.clear();
+  if (m_library) m_library->removePrivateFiles();
+}
+
+bool CFont::init() {
+  for (int i = 0; i < 8; ++i) m_typefaces[i] = {kTypefaces[i].path, false};
+  if (!FileSystem::Exists(u"engine/fonts/umeplus-p-gothic.ttf")) Log(LogLevel::Info, "標準フォントを使用しません。");
+  if (!FileSystem::Exists(u"engine/fonts/mplus")) Log(LogLevel::Info, "M+ フォントを使用しません。");
+  m_library = platform::CreateFontLibrary();
+  if (!m_library->init()) m_library.reset();
+  std::shared_ptr<FontData> null = makeFontData(kMeiryo, 24);
+  if (!null->valid) {
+    Log(LogLevel::Fail, "CFont: Null Font の作成に失敗しました。");
+    return false;
+  }
+  m_fonts.setNull(std::move(null));
+  return true;
+}
+
+String CFont::typefaceName(std::int32_t index) {
+  if (index < 0 || index >= 8) {
+    Log(LogLevel::Fail, "CFont: 書体の番号は 0 以上 7 以下にしてください。");
+    return u"";
+  }
+  Typeface& typeface = m_typefaces[index];
+  if (!typeface.registered) {
+    registerFontFile(typeface.path, true);
+    typeface.registered = true;
+  }
+  return kTypefaces[index].faceName;
+}
+
+bool CFont::registerFontFile(const String& path, bool silent) {
+  if (m_registered.contains(path)) {
+    Log(LogLevel::Warning, u"フォント \"" + path + u"\" はすでにシステムに登録されています。");
+    return true;
+  }
+  if (m_library && m_library->addPrivateFile(StringToUtf8(path))) {
+    m_registered.insert(path);
+    return true;
+  }
+  if (!silent) Log(LogLevel::Fail, u"システムに登録しようとしたフォント \"" + path + u"\" が見つかりませんでした。");
+  return false;
+}
+
+std::uint32_t CFont::create(const String& faceName, std::int32_t size) {
+  if (faceName.empty()) {
+    Log(LogLevel::Fail, "CFont: 空の フォント名です。");
+    return 0;
+  }
+  std::shared_ptr<FontData> data = makeFontData(faceName, size);
+  if (!data->valid) {
+    Log(LogLevel::Fail, "CFont: Font の作成に失敗しました。");
+    return 0;
+  }
+  return m_fonts.add(std::move(data));
+}
+
+std::shared_ptr<FontData> CFont::makeFontData(const String& faceName, std::int32_t size) {
+  auto data = std::make_shared<FontData>();
+  if (faceName.size() >= 32) {
+    Log(LogLevel::Fail, "フォントの名前が長すぎるため、Font の作成に失敗しました。");
+    return data;
+  }
+  if (size < 1 || size > 128) {
+    Log(LogLevel::Fail, "Font のサイズは 1 以上 128 以下にしてください。");
+    return data;
+  }
+  data->face = openFace(faceName, 2 * size);
+  if (!data->face) return data;
+  data->metrics = data->face->metrics();
+  data->faceName = faceName;
+  data->size = static_cast<std::uint32_t>(size);
+  data->cache.atlasHeight = AtlasHeightForSize(size);
+  MeasuredGlyphs glyphs(*data);
+  data->tabWidth = 8 * LayOutText(u" ", {data->metrics.height, 0}, glyphs, nullptr).w;
+  data->valid = true;
+  return data;
+}
+
+std::unique_ptr<platform::FontFace> CFont::openFace(const String& faceName, std::int32_t cellHeight) {
+  if (!m_library) return nullptr;
+  if (const int index = BuiltInIndex(faceName); index >= 0) {
+    typefaceName(index);
+    const String& path = m_typefaces[index].path;
+    if (m_registered.contains(path))
+      if (auto face = m_library->openFile(StringToUtf8(path), cellHeight)) return face;
+  }
+  return m_library->open(StringToUtf8(faceName), cellHeight);
+}
+
+String CFont::faceName(std::uint32_t id) const {
+  const auto font = get(id);
+  return font ? font->faceName : String();
+}
+
+std::int32_t CFont::size(std::uint32_t id) const {
+  const auto font = get(id);
+  return font ? static_cast<std::int32_t>(font->size) : 0;
+}
+
+std::int32_t CFont::height(std::uint32_t id) const {
+  const auto font = get(id);
+  return font ? font->metrics.height : 0;
+}
+
+bool CFont::cacheGlyphs(FontData& font, std::u16string_view text) {
+  GlyphSource source{*font.face, font.metrics, m_scratch};
+  return CacheGlyphs(font.cache, source, text, *font.atlas);
+}
+
+Rect CFont::region(std::uint32_t id, const String& text, double lineSpacing) {
+  const auto font = get(id);
+  if (!font) return {};
+  MeasuredGlyphs glyphs(*font);
+  return LayOutText(text, {LineHeight(font->metrics.height, lineSpacing), font->tabWidth}, glyphs, nullptr);
+}
+
+RectF CFont::draw(std::uint32_t id, const String& text, const Vec2& position,
+                  const FontDrawParameters& parameters) {
+  const auto font = get(id);
+  if (!font) return {position.x, position.y, 0, 0};
+  return drawGlyphs(*font, text, position, parameters, nullptr);
+}
+
+RectF CFont::drawWithFunction(std::uint32_t id, const String& text, const Vec2& position,
+                              const FontDrawParameters& parameters, const GlyphFunction& function) {
+  const auto font = get(id);
+  if (!font) return {position.x, position.y, 0, 0};
+  return drawGlyphs(*font, text, position, parameters, function ? &function : nullptr);
+}
+
+RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position,
+                        const FontDrawParameters& parameters, const GlyphFunction* function) {
+  cacheGlyphs(font, text);
+  // A caller's function may draw text itself: it must not see this text's glyphs change.
+  std::vector<PlacedGlyph> own;
+  std::vector<PlacedGlyph>& placed = function ? own : m_placed;
+  placed.clear();
+  CachedGlyphs glyphs(font.cache.glyphs);
+  const Rect box = LayOutText(text, {LineHeight(font.metrics.height, parameters.lineSpacing), font.tabWidth},
+                              glyphs, &placed);
+  IVoxilSprite* sprite = VoxilEngine::GetSprite();
+  if (sprite) {
+    const Texture& atlas = font.atlas->texture;
+    const float du = 1.0f / static_cast<float>(font.cache.atlasWidth);
+    const float dv = 1.0f / static_cast<float>(font.cache.atlasHeight);
+    for (const PlacedGlyph& p : placed) {
+      const GlyphInfo& g = p.glyph;
+      Vec2 at{position.x + p.x, position.y + p.y};
+      Color color = parameters.color;
+      if (function) {
+        GlyphDraw d{p.character, p.index, at, color, true};
+        (*function)(d);
+        if (!d.visible) continue;
+        at = d.position;
+        color = d.color;
+      }
+      const auto x = static_cast<float>(at.x), y = static_cast<float>(at.y);
+      sprite->drawTexturedRect(atlas, {x, y, x + g.width, y + g.height},
+                               {g.x * du, g.y * dv, (g.x + g.width) * du, (g.y + g.height) * dv}, color);
+    }
+  }
+  return {position.x, position.y, static_cast<double>(box.w), static_cast<double>(box.h)};
+}
+
+void CFont::drawToImage(std::uint32_t id, Image& image, const String& text, const Point& position,
+                        const Color& color) {
+  const auto font = get(id);
+  if (!font || image.isEmpty()) return;
+  std::vector<PlacedGlyph> placed;
+  MeasuredGlyphs glyphs(*font);
+  LayOutText(text, {font->metrics.height, font->tabWidth}, glyphs, &placed);
+  for (const PlacedGlyph& p : placed) {
+    platform::GlyphMetrics m;
+    if (!font->face->glyphMetrics(p.character, m)) continue;
+    const std::uint32_t bytes = platform::GlyphBitmapBytes(m);
+    if (m_scratch.size() < bytes) m_scratch.resize(bytes + bytes / 2);
+    if (!font->face->renderGlyph(p.character, m, m_scratch.data(), m_scratch.size())) continue;
+    const std::int32_t stride = m.blackBoxX + platform::GlyphRowPadding(m.blackBoxX);
+    for (std::int32_t row = 0; row < m.blackBoxY; ++row) {
+      const std::int64_t y = static_cast<std::int64_t>(position.y) + p.y + row;
+      if (y < 0 || y >= image.height()) continue;
+      for (std::int32_t col = 0; col < m.blackBoxX; ++col) {
+        const std::int64_t x = static_cast<std::int64_t>(position.x) + p.x + col;
+        if (x < 0 || x >= image.width()) continue;
+        BlendCoverage(image.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)),
+                      m_scratch[static_cast<std::size_t>(row) * stride + col], color);
+      }
+    }
+  }
+}
+
+TextureRegion CFont::glyphTexture(std::uint32_t id, char32_t character) {
+  const auto font = get(id);
+  if (!font) return {};
+  cacheGlyphs(*font, ToUtf16(character));
+  const auto it = font->cache.glyphs.find(character);
+  if (it == font->cache.glyphs.end() || it->second.bitmapBytes == 0) return {Texture(), {}, {}};
+  const GlyphInfo& g = it->second;
+  const auto w = static_cast<float>(font->cache.atlasWidth), h = static_cast<float>(font->cache.atlasHeight);
+  return {font->atlas->texture, {g.x / w, g.y / h, (g.x + g.width) / w, (g.y + g.height) / h},
+          {static_cast<double>(g.width), static_cast<double>(g.height)}};
+}
 
 std::unique_ptr<IVoxilFont> CreateFont() { return std::make_unique<CFont>(); }
+
+// ---- The public font ----
+
+namespace {
+IVoxilFont* Component() { return VoxilEngine::GetFont(); }
+
+std::uint32_t CreateWithTypeface(std::int32_t size, std::int32_t typeface) {
+  IVoxilFont* fonts = Component();
+  return fonts ? fonts->create(fonts->typefaceName(typeface), size) : 0;
+}
+}  // namespace
+
+void FontTag::Release(std::uint32_t id) {
+  if (IVoxilFont* fonts = Component()) fonts->release(id);
+}
+
+Font::Font(std::int32_t size, std::int32_t typeface) : Resource(CreateWithTypeface(size, typeface)) {}
+
+Font::Font(std::int32_t size, const String& faceName)
+    : Resource(Component() ? Component()->create(faceName, size) : 0) {}
+
+DrawableText Font::operator()(const String& text) const { return DrawableText(*this, text); }
+String Font::faceName() const { return Component() ? Component()->faceName(id()) : String(); }
+std::int32_t Font::size() const { return Component() ? Component()->size(id()) : 0; }
+std::int32_t Font::height() const { return Component() ? Component()->height(id()) : 0; }
+
+RectF DrawableText::draw(const Vec2& position, Color color, double lineSpacing) const {
+  IVoxilFont* fonts = Component();
+  if (!fonts) return {position.x, position.y, 0, 0};
+  return fonts->draw(font.id(), text, position, {lineSpacing, color});
+}
+
+RectF DrawableText::drawCenter(const Vec2& centre, Color color, double lineSpacing) const {
+  return draw(CenteredAt(centre, region(lineSpacing)), color, lineSpacing);
+}
+
+RectF DrawableText::drawCenterX(double y, Color color, double lineSpacing) const {
+  return draw({CenteredAcross(Window::Width(), region(Vec2{0, 0}, lineSpacing).w), y}, color, lineSpacing);
+}
+
+Rect DrawableText::region(double lineSpacing) const {
+  IVoxilFont* fonts = Component();
+  return fonts ? fonts->region(font.id(), text, lineSpacing) : Rect{};
+}
+
+Rect DrawableText::region(const Point& position, double lineSpacing) const {
+  Rect r = region(lineSpacing);
+  r.x = position.x;
+  r.y = position.y;
+  return r;
+}
+
+RectF DrawableText::region(const Vec2& position, double lineSpacing) const {
+  const Rect r = region(lineSpacing);
+  return {position.x, position.y, static_cast<double>(r.w), static_cast<double>(r.h)};
+}
 
 }  // namespace vxl

@@ -1,18 +1,125 @@
 #pragma once
-// Fonts: the glyph cache and text drawing (slot 29).
+// Fonts (slot 29): every font's face, metrics and glyph cache, the built-in typefaces, and text
+// drawing and measuring.
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
+#include <vector>
+
+#include "core/Handle.hpp"
+#include "font/GlyphCache.hpp"
+#include "font/TextLayout.hpp"
+#include "platform/Font.hpp"
+#include "vxl/Color.hpp"
+#include "vxl/Geometry.hpp"
+#include "vxl/Image.hpp"
+#include "vxl/String.hpp"
+#include "vxl/Texture.hpp"
 
 namespace vxl {
+
+struct FontDrawParameters {
+  double lineSpacing = 1.0;  // times the cell height
+  Color color;
+};
+
+// What drawWithFunction() lets the caller change for each glyph before it is drawn.
+struct GlyphDraw {
+  char32_t character = 0;
+  std::size_t index = 0;  // of the character's first UTF-16 unit in the text
+  Vec2 position;          // the bitmap's top-left corner on the screen
+  Color color;
+  bool visible = true;
+};
+using GlyphFunction = std::function<void(GlyphDraw&)>;
+
+class FontAtlasTexture;
+
+struct FontData {
+  FontData();
+  ~FontData();
+  FontData(const FontData&) = delete;
+  FontData& operator=(const FontData&) = delete;
+
+  std::unique_ptr<platform::FontFace> face;
+  platform::FontMetrics metrics;  // height is the cell height
+  String faceName;
+  std::uint32_t size = 0;
+  bool valid = false;
+  std::int32_t tabWidth = 0;  // 8 spaces
+  GlyphCache cache;
+  std::unique_ptr<FontAtlasTexture> atlas;
+};
 
 class IVoxilFont {
  public:
   virtual ~IVoxilFont() = default;
   virtual bool init() = 0;
+  virtual String typefaceName(std::int32_t index) = 0;
+  virtual bool registerFontFile(const String& path, bool silent) = 0;
+  virtual std::uint32_t create(const String& faceName, std::int32_t size) = 0;
+  virtual void release(std::uint32_t id) = 0;
+  virtual String faceName(std::uint32_t id) const = 0;
+  virtual std::int32_t size(std::uint32_t id) const = 0;
+  virtual std::int32_t height(std::uint32_t id) const = 0;
+  // Writes the text into the image, blending the glyphs' coverage over what is there.
+  virtual void drawToImage(std::uint32_t id, Image& image, const String& text, const Point& position,
+                           const Color& color) = 0;
+  virtual Rect region(std::uint32_t id, const String& text, double lineSpacing) = 0;
+  virtual RectF drawWithFunction(std::uint32_t id, const String& text, const Vec2& position,
+                                 const FontDrawParameters& parameters, const GlyphFunction& function) = 0;
+  virtual RectF draw(std::uint32_t id, const String& text, const Vec2& position,
+                     const FontDrawParameters& parameters) = 0;
+  // The character's part of the atlas; the null texture's whole when it has no glyph there.
+  virtual TextureRegion glyphTexture(std::uint32_t id, char32_t character) = 0;
 };
 
 class CFont final : public IVoxilFont {
  public:
-  bool init() override { return true; }
+  CFont();
+  ~CFont() override;
+
+  bool init() override;
+  String typefaceName(std::int32_t index) override;
+  bool registerFontFile(const String& path, bool silent) override;
+  std::uint32_t create(const String& faceName, std::int32_t size) override;
+  void release(std::uint32_t id) override { m_fonts.release(id); }
+  String faceName(std::uint32_t id) const override;
+  std::int32_t size(std::uint32_t id) const override;
+  std::int32_t height(std::uint32_t id) const override;
+  void drawToImage(std::uint32_t id, Image& image, const String& text, const Point& position,
+                   const Color& color) override;
+  Rect region(std::uint32_t id, const String& text, double lineSpacing) override;
+  RectF drawWithFunction(std::uint32_t id, const String& text, const Vec2& position,
+                         const FontDrawParameters& parameters, const GlyphFunction& function) override;
+  RectF draw(std::uint32_t id, const String& text, const Vec2& position,
+             const FontDrawParameters& parameters) override;
+  TextureRegion glyphTexture(std::uint32_t id, char32_t character) override;
+
+  // The font for an id: the null font for an id that is not in the table.
+  std::shared_ptr<FontData> get(std::uint32_t id) const { return m_fonts.get(id); }
+  // Caches every glyph of the text; false when one could not be cached.
+  bool cacheGlyphs(FontData& font, std::u16string_view text);
+
+ private:
+  struct Typeface {
+    String path;
+    bool registered = false;
+  };
+
+  std::shared_ptr<FontData> makeFontData(const String& faceName, std::int32_t size);
+  std::unique_ptr<platform::FontFace> openFace(const String& faceName, std::int32_t cellHeight);
+  RectF drawGlyphs(FontData& font, const String& text, const Vec2& position,
+                   const FontDrawParameters& parameters, const GlyphFunction* function);
+
+  std::unique_ptr<platform::FontLibrary> m_library;
+  std::set<String> m_registered;  // files registered for this process
+  std::array<Typeface, 8> m_typefaces;
+  HandleTable<FontData> m_fonts{u"Font"};
+  std::vector<std::uint8_t> m_scratch;  // every glyph bitmap passes through it
+  std::vector<PlacedGlyph> m_placed;    // the glyphs of the text being drawn
 };
 
 std::unique_ptr<IVoxilFont> CreateFont();

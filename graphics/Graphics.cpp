@@ -1,8 +1,11 @@
 #include "graphics/Graphics.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "core/Config.hpp"
 #include "core/OptionalComponents.hpp"
 #include "core/VoxilEngine.hpp"
 #include "graphics/Shader.hpp"
@@ -18,39 +21,110 @@ namespace {
 
 // Refresh rates count as 60 Hz within this distance (exclusive).
 constexpr double kRefreshTolerance = 2.0;
+// Samples wanted on a hardware device; a software rasteriser gets one.
+constexpr std::int32_t kWantedSamples = 4;
 
 // A display that does not tell its rate is taken to run at 60 Hz.
 double RefreshOf(const platform::DisplayMode& mode) { return mode.refreshHz > 0 ? mode.refreshHz : 60.0; }
 
+platform::BlendDesc ToDesc(const BlendState& s) { return {s.op, s.dest, s.src, s.enable}; }
+platform::SamplerDesc ToDesc(const SamplerState& s) { return {s.maxAnisotropy, s.address, s.filter}; }
+platform::DepthStencilDesc ToDesc(const DepthState& d, const StencilState& s) {
+  return {d.depthEnable, d.depthWrite, s.stencilEnable, s.func, s.passOp};
+}
+
 }  // namespace
+
+CGLGraphics::CGLGraphics() = default;
+
+CGLGraphics::~CGLGraphics() = default;
+
+bool CGLGraphics::createDevice(platform::Video& video, const WindowState& state) {
+  IVoxilConfig* config = VoxilEngine::GetConfig();
+  const bool softwareWanted = config && config->getEnum("D3D11.eDriverType", "Hardware") == "WARP";
+  if (softwareWanted) Log(LogLevel::Info, "D3D_DRIVER_TYPE_WARP デバイスの作成を試みます。");
+  Log(LogLevel::Info, "デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
+  m_gpu = platform::CreateGpu(video);
+  if (!m_gpu->init(video, state.clientSize.x, state.clientSize.y, softwareWanted)) return false;
+  if (!m_gpu->software()) {
+    Log(LogLevel::Info, "OpenGL driver type: Hardware ( " + m_gpu->description() + " )");
+    return true;
+  }
+  Log(LogLevel::Info, "OpenGL driver type: Software ( " + m_gpu->description() + " )");
+  // Told in the log only: a box that waits for a click would stop an unattended run.
+  if (!m_gpu->isNull())
+    Log(LogLevel::Warning,
+        "GPU が OpenGL 3.3 に対応していないため、ソフトウェアラスタライザーでグラフィックスを処理します。"
+        "アプリケーションの動作が遅くなる場合があります。");
+  return true;
+}
+
+void CGLGraphics::chooseMultisampling() {
+  const std::int32_t wanted = m_gpu->software() ? 1 : kWantedSamples;
+  m_samples = std::max(1, std::min(wanted, m_gpu->maxSamples()));
+  if (!m_gpu->setSampleCount(m_samples)) m_samples = 1;  // the device fell back to its own buffers
+  Log(LogLevel::Info, "マルチサンプリング: " + std::to_string(m_samples) + " サンプル" +
+                          (m_gpu->software() ? " (ソフトウェアラスタライザー)" : ""));
+}
+
+bool CGLGraphics::createStateCaches() {
+  static constexpr platform::RasterizerDesc kPresets[5] = {
+      {}, {false, false}, {false, true}, {true, false}, {true, true}};
+  for (int preset = 1; preset <= 4; ++preset) {
+    m_rasterizers[preset] = m_gpu->createRasterizerState(kPresets[preset]);
+    if (!m_rasterizers[preset]) return false;
+  }
+  m_rasterizer = 0;
+  setRasterizerState(1);
+  return true;
+}
+
+bool CGLGraphics::createInputLayouts() {
+  // Each layout belongs to a vertex program; only the 2D one exists on this platform.
+  if (VoxilEngine::GetShader()->getVertexShaderBytecode("Sprite").empty()) return false;
+  const std::vector<platform::VertexElement> sprite = {
+      {0, 2, false, 0},   // POSITION
+      {1, 2, false, 8},   // TEXCOORD
+      {2, 4, true, 16},   // COLOR
+  };
+  const platform::GpuId layout = m_gpu->createInputLayout(sprite, sizeof(SpriteVertex));
+  if (!layout) return false;
+  m_inputLayouts["Sprite"] = layout;
+  return true;
+}
 
 bool CGLGraphics::init(NativeWindow, const WindowState& state, bool) {
   platform::Video& video = platform::GetVideo();
-  m_gpu = platform::CreateGpu(video);
-  if (!m_gpu->init(video, state.clientSize.x, state.clientSize.y)) {
+  if (!createDevice(video, state)) {
     platform::ShowMessageBox("コンピューターが OpenGL 3.3 に対応していません", "初期化エラー");
     return false;
   }
-  Log(LogLevel::Info, "OpenGL driver: " + m_gpu->description());
   m_targetSize = state.clientSize;
   m_displayModes = video.displayModes();  // start-up runs on the UI thread
+  chooseMultisampling();
+  if (!m_clearColors.contains("Main")) m_clearColors["Main"] = ColorF(Color(11, 22, 33, 255));
+  if (!createStateCaches()) return false;
 
-  struct Step {
-    bool (*init)();
-    const char* failure;
-  };
-  static constexpr Step kSteps[] = {
-      {[] { return VoxilEngine::GetShader()->init(); }, "シェーダマネージャーの初期化に失敗しました。"},
-      {[] { return VoxilEngine::GetTexture()->init(); }, "テクスチャマネージャーの初期化に失敗しました。"},
-      {[] { return VoxilEngine::GetSprite()->init(); }, "スプライトマネージャーの初期化に失敗しました。"},
-      {[] { return VoxilEngine::GetMesh()->init(); }, "メッシュマネージャーの初期化に失敗しました。"},
-      {[] { return VoxilEngine::GetRenderer()->init(); }, "レンダラーマネージャーの初期化に失敗しました。"},
-  };
-  for (const Step& step : kSteps) {
-    if (!step.init()) {
-      Log(LogLevel::Fail, step.failure);
-      return false;
-    }
+  if (!VoxilEngine::GetShader()->init(*m_gpu)) {
+    Log(LogLevel::Fail, "シェーダマネージャーの初期化に失敗しました。");
+    return false;
+  }
+  if (!createInputLayouts()) return false;
+  if (!VoxilEngine::GetTexture()->init(*m_gpu)) {
+    Log(LogLevel::Fail, "テクスチャマネージャーの初期化に失敗しました。");
+    return false;
+  }
+  if (!VoxilEngine::GetSprite()->init(*m_gpu)) {
+    Log(LogLevel::Fail, "スプライトマネージャーの初期化に失敗しました。");
+    return false;
+  }
+  if (!VoxilEngine::GetMesh()->init()) {
+    Log(LogLevel::Fail, "メッシュマネージャーの初期化に失敗しました。");
+    return false;
+  }
+  if (!VoxilEngine::GetRenderer()->init()) {
+    Log(LogLevel::Fail, "レンダラーマネージャーの初期化に失敗しました。");
+    return false;
   }
   if (!VoxilEngine::GetScene()->init(state.clientSize.x, state.clientSize.y)) {
     Log(LogLevel::Fail, "シーンマネージャーの初期化に失敗しました。");
@@ -81,10 +155,14 @@ bool CGLGraphics::changeScreenMode(bool fullscreen, std::int32_t width, std::int
   const platform::DisplayMode mode = *chosen;
   platform::UiCalls::Call([&] { switched = platform::GetVideo().setFullscreen(fullscreen, mode); });
   if (!switched) {
+    // The targets are only rebuilt once the switch has happened: the old ones still draw.
     Log(LogLevel::Fail, "D3D11SwapChain::changeScreenMode : failed : SDL_SetWindowFullscreen()");
     return false;
   }
-  m_gpu->resize(width, height);
+  if (!m_gpu->resize(width, height)) {
+    m_samples = 1;
+    m_gpu->setSampleCount(1);
+  }
   m_targetSize = {width, height};
   Log(LogLevel::Info, "解像度を " + std::to_string(width) + "x" + std::to_string(height) +
                           (fullscreen ? "(Fullscreen)" : "(Windowed)") + " に変更しました。");
@@ -104,7 +182,12 @@ bool CGLGraphics::resize(std::int32_t width, std::int32_t height) {
     const platform::WindowFacts facts = video.snapshot();
     if (facts.clientWidth != width || facts.clientHeight != height) video.setClientSize(width, height);
   });
-  m_gpu->resize(width, height);
+  if (!m_gpu->resize(width, height)) {
+    // No multisampled target of the new size: draw into the window's own buffers instead.
+    Log(LogLevel::Fail, "D3D11SwapChain::resizeWindow : failed : multisampled target");
+    m_samples = 1;
+    m_gpu->setSampleCount(1);
+  }
   m_targetSize = {width, height};
   return true;
 }
@@ -115,20 +198,70 @@ void CGLGraphics::detachThread() {
   if (m_gpu) m_gpu->detachThisThread();
 }
 
+void CGLGraphics::setClearColor(const std::string& name, const ColorF& color) { m_clearColors[name] = color; }
+
 void CGLGraphics::beginFrame() {
-  m_gpu->clear(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
+  if (!m_gpu) return;
+  const ColorF& c = m_clearColors["Main"];
+  m_gpu->clear(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a));
 }
 
-void CGLGraphics::drawGUI() { VoxilEngine::GetGUI()->draw(); }
+void CGLGraphics::drawGUI() {
+  // The GUI draws with its own states and leaves the game's as they were.
+  IVoxilSprite* sprite = VoxilEngine::GetSprite();
+  sprite->pushState();
+  sprite->setBlendState(BlendState{});
+  sprite->setSamplerState(0, SamplerState::Of(Filter::Linear, Address::Wrap));
+  sprite->setStencilState(StencilState{});
+  VoxilEngine::GetGUI()->draw();
+  sprite->popState();
+}
 
-bool CGLGraphics::compose() { return VoxilEngine::GetSprite()->render(); }
+bool CGLGraphics::flush2D() { return VoxilEngine::GetSprite()->render(); }
+
+bool CGLGraphics::compose() {
+  // No 3D work on this platform: the 2D frame goes straight into "Main".
+  m_gpu->bindTexture(platform::ShaderStage::Pixel, 0, 0);
+  m_gpu->bindTexture(platform::ShaderStage::Pixel, 1, 0);
+  return VoxilEngine::GetSprite()->render();
+}
+
+void CGLGraphics::requestScreenshot(std::optional<String> path) {
+  m_screenshotRequested = true;
+  m_screenshotPath = path.value_or(String());
+}
+
+bool CGLGraphics::captureScreen() {
+  platform::FrameImage frame;
+  if (!m_gpu->readFrame(frame) || frame.width <= 0 || frame.height <= 0) {
+    Log(LogLevel::Fail, "D3D11SwapChain::captureScreen() : glReadPixels() Failed");
+    m_screenImage.resize(std::max(frame.width, 1), std::max(frame.height, 1), Color(0, 0, 0, 255));
+    return false;
+  }
+  m_screenImage.resize(frame.width, frame.height);
+  std::memcpy(m_screenImage.data(), frame.rgba.data(), frame.rgba.size());
+  for (Color& c : m_screenImage) c.a = 255;
+  return true;
+}
 
 bool CGLGraphics::present() {
+  // What the swap shows is read before it: after it the back buffer's contents are undefined.
   if (m_captureRequested) {
     m_captureRequested = false;
     m_hasCapture = m_gpu->readFrame(m_capture);
   }
-  return m_gpu->present();
+  // A failed capture leaves a black image: saving it would pass it off as the frame.
+  bool screenshot = m_screenshotRequested;
+  if (screenshot) {
+    m_screenshotRequested = false;
+    screenshot = captureScreen();
+  }
+  if (!m_gpu->present()) {
+    Log(LogLevel::Error, "D3D11SwapChain::present() : SDL_GL_SwapWindow() Failed");
+    return false;
+  }
+  if (screenshot && !m_screenImage.isEmpty() && !m_screenshotPath.empty()) m_screenImage.save(m_screenshotPath);
+  return true;
 }
 
 bool CGLGraphics::takeCapturedFrame(platform::FrameImage& out) {
@@ -137,6 +270,97 @@ bool CGLGraphics::takeCapturedFrame(platform::FrameImage& out) {
   m_capture = {};
   m_hasCapture = false;
   return true;
+}
+
+std::string CGLGraphics::deviceDescription() const { return m_gpu ? m_gpu->description() : std::string(); }
+
+void CGLGraphics::setPresentPacing(bool paced) {
+  if (m_gpu) m_gpu->setUnpaced(!paced);
+}
+
+// ---- State caches ----
+
+void CGLGraphics::setBlendState(const BlendState& state) {
+  if (m_blend && *m_blend == state) return;
+  m_blend = state;
+  auto it = m_blendCache.find(state);
+  if (it == m_blendCache.end()) {
+    const platform::GpuId id = m_gpu->createBlendState(ToDesc(state));
+    if (!id) return;
+    it = m_blendCache.emplace(state, id).first;
+  }
+  m_gpu->bindBlendState(it->second);
+}
+
+void CGLGraphics::bindDepthStencil() {
+  const auto key = std::make_pair(m_depth, m_stencil);
+  auto it = m_depthStencilCache.find(key);
+  if (it == m_depthStencilCache.end()) {
+    const platform::GpuId id = m_gpu->createDepthStencilState(ToDesc(m_depth, m_stencil));
+    if (!id) return;
+    it = m_depthStencilCache.emplace(key, id).first;
+  }
+  m_gpu->bindDepthStencilState(it->second, m_stencilValue);
+  m_depthStencilBound = true;
+}
+
+void CGLGraphics::setDepthState(const DepthState& state) {
+  if (m_depthStencilBound && state == m_depth) return;
+  m_depth = state;
+  bindDepthStencil();
+}
+
+void CGLGraphics::setStencilState(const StencilState& state) {
+  if (m_depthStencilBound && state == m_stencil) return;
+  m_stencil = state;
+  bindDepthStencil();
+}
+
+void CGLGraphics::setStencilValue(std::uint8_t value) {
+  if (m_depthStencilBound && value == m_stencilValue) return;
+  m_stencilValue = value;
+  bindDepthStencil();
+}
+
+void CGLGraphics::setRasterizerState(std::int32_t preset) {
+  if (preset < 1 || preset > 4 || preset == m_rasterizer) return;
+  m_rasterizer = preset;
+  m_gpu->bindRasterizerState(m_rasterizers[preset]);
+}
+
+namespace {
+template <class Cache>
+platform::GpuId SamplerFor(Cache& cache, platform::Gpu& gpu, const SamplerState& state) {
+  auto it = cache.find(state);
+  if (it != cache.end()) return it->second;
+  const platform::GpuId id = gpu.createSamplerState(ToDesc(state));
+  if (id) cache.emplace(state, id);
+  return id;
+}
+}  // namespace
+
+void CGLGraphics::setVertexSamplerState(std::uint32_t slot, const SamplerState& state) {
+  if (slot > 1 || (m_samplers[0][slot] && *m_samplers[0][slot] == state)) return;
+  m_samplers[0][slot] = state;
+  if (const platform::GpuId id = SamplerFor(m_samplerCache, *m_gpu, state))
+    m_gpu->bindSamplerState(platform::ShaderStage::Vertex, static_cast<std::int32_t>(slot), id);
+}
+
+void CGLGraphics::setSamplerState(std::uint32_t slot, const SamplerState& state) {
+  if (slot > 1 || (m_samplers[1][slot] && *m_samplers[1][slot] == state)) return;
+  m_samplers[1][slot] = state;
+  if (const platform::GpuId id = SamplerFor(m_samplerCache, *m_gpu, state))
+    m_gpu->bindSamplerState(platform::ShaderStage::Pixel, static_cast<std::int32_t>(slot), id);
+}
+
+void CGLGraphics::setInputLayout(const std::string& name, platform::GpuId vertexBuffer,
+                                 platform::GpuId indexBuffer) {
+  if (name == m_inputLayout && vertexBuffer == m_layoutBuffers[0] && indexBuffer == m_layoutBuffers[1]) return;
+  m_inputLayout = name;
+  m_layoutBuffers[0] = vertexBuffer;
+  m_layoutBuffers[1] = indexBuffer;
+  auto it = m_inputLayouts.find(name);
+  m_gpu->bindInputLayout(it == m_inputLayouts.end() ? 0 : it->second, vertexBuffer, indexBuffer);
 }
 
 std::unique_ptr<IVoxilGraphics> CreateGraphics() { return std::make_unique<CGLGraphics>(); }

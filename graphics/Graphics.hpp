@@ -1,12 +1,19 @@
 #pragma once
-// The graphics device (slot 25): the GPU context on the main window, the frame's clear,
-// composition and presentation with vertical sync.
+// The graphics device (slot 25): the GPU context on the main window, its "Main" targets, the
+// state caches the 2D renderer switches between, and the frame's clear, composition and
+// presentation with vertical sync.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "graphics/RenderState.hpp"
 #include "platform/Gpu.hpp"
+#include "vxl/Color.hpp"
 #include "vxl/Geometry.hpp"
+#include "vxl/Image.hpp"
 #include "vxl/Window.hpp"
 
 namespace vxl {
@@ -22,43 +29,116 @@ class IVoxilGraphics {
   virtual std::vector<Point> getFullscreenResolutions() const = 0;
   virtual bool changeScreenMode(bool fullscreen, std::int32_t width, std::int32_t height) = 0;
   virtual bool resize(std::int32_t width, std::int32_t height) = 0;
-  virtual Point getRenderTargetSize() const = 0;
   virtual bool present() = 0;
-  virtual void beginFrame() = 0;   // clears the targets to their colours
-  virtual void drawGUI() = 0;
+  virtual void beginFrame() = 0;  // clears the targets to their colours
+  virtual void drawGUI() = 0;     // the GUI's drawing, with the GUI's own states around it
+  virtual bool flush2D() = 0;
   virtual bool compose() = 0;
+  virtual void setClearColor(const std::string& name, const ColorF& color) = 0;
+  virtual Point getRenderTargetSize() const = 0;
+  // The next present() saves the frame it shows to `path` (nothing to save without one).
+  virtual void requestScreenshot(std::optional<String> path) = 0;
+  virtual const Image& getScreenImage() const = 0;
+
+  // ---- State caches: redundant binds are skipped, one device object per description ----
+  virtual void setBlendState(const BlendState& state) = 0;
+  virtual void setRasterizerState(std::int32_t preset) = 0;  // 1..4
+  virtual void setDepthState(const DepthState& state) = 0;
+  virtual void setStencilState(const StencilState& state) = 0;
+  virtual void setStencilValue(std::uint8_t value) = 0;
+  virtual void setVertexSamplerState(std::uint32_t slot, const SamplerState& state) = 0;
+  virtual void setSamplerState(std::uint32_t slot, const SamplerState& state) = 0;
+  // The named layout reading these vertex and index buffers.
+  virtual void setInputLayout(const std::string& name, platform::GpuId vertexBuffer,
+                              platform::GpuId indexBuffer) = 0;
+
   // Hands the device to the calling thread, or lets go of it.
   virtual bool attachThread() = 0;
   virtual void detachThread() = 0;
   // The next present() keeps a copy of the frame it shows; takeCapturedFrame() hands it over.
   virtual void captureNextFrame() = 0;
   virtual bool takeCapturedFrame(platform::FrameImage& out) = 0;
+  // Which device draws: the GL library and renderer, and whether it is the window-less one.
+  virtual std::string deviceDescription() const = 0;
+  virtual bool isNullDevice() const = 0;
+  virtual std::int32_t sampleCount() const = 0;
+  // Benchmarks only: present as fast as the device can.
+  virtual void setPresentPacing(bool paced) = 0;
 };
 
 class CGLGraphics final : public IVoxilGraphics {
  public:
+  CGLGraphics();
+  ~CGLGraphics() override;
+
   bool init(NativeWindow window, const WindowState& state, bool windowed) override;
   std::vector<Point> getFullscreenResolutions() const override;
   bool changeScreenMode(bool fullscreen, std::int32_t width, std::int32_t height) override;
   bool resize(std::int32_t width, std::int32_t height) override;
-  Point getRenderTargetSize() const override { return m_targetSize; }
   bool present() override;
   void beginFrame() override;
   void drawGUI() override;
+  bool flush2D() override;
   bool compose() override;
+  void setClearColor(const std::string& name, const ColorF& color) override;
+  Point getRenderTargetSize() const override { return m_targetSize; }
+  void requestScreenshot(std::optional<String> path) override;
+  const Image& getScreenImage() const override { return m_screenImage; }
+
+  void setBlendState(const BlendState& state) override;
+  void setRasterizerState(std::int32_t preset) override;
+  void setDepthState(const DepthState& state) override;
+  void setStencilState(const StencilState& state) override;
+  void setStencilValue(std::uint8_t value) override;
+  void setVertexSamplerState(std::uint32_t slot, const SamplerState& state) override;
+  void setSamplerState(std::uint32_t slot, const SamplerState& state) override;
+  void setInputLayout(const std::string& name, platform::GpuId vertexBuffer,
+                      platform::GpuId indexBuffer) override;
+
   bool attachThread() override;
   void detachThread() override;
   void captureNextFrame() override { m_captureRequested = true; }
   bool takeCapturedFrame(platform::FrameImage& out) override;
+  std::string deviceDescription() const override;
+  bool isNullDevice() const override { return !m_gpu || m_gpu->isNull(); }
+  std::int32_t sampleCount() const override { return m_samples; }
+  void setPresentPacing(bool paced) override;
 
  private:
+  bool createDevice(platform::Video& video, const WindowState& state);
+  void chooseMultisampling();
+  bool createStateCaches();
+  bool createInputLayouts();
+  void bindDepthStencil();
+  bool captureScreen();
+
   std::unique_ptr<platform::Gpu> m_gpu;
   std::vector<platform::DisplayMode> m_displayModes;  // the primary display's, read at start
   Point m_targetSize;
-  float m_clearColor[4] = {11 / 255.0f, 22 / 255.0f, 33 / 255.0f, 1.0f};  // "Main"
+  std::int32_t m_samples = 1;
+  std::map<std::string, ColorF> m_clearColors;
   bool m_captureRequested = false;
   bool m_hasCapture = false;
   platform::FrameImage m_capture;
+  bool m_screenshotRequested = false;
+  String m_screenshotPath;
+  Image m_screenImage;
+
+  // Device objects per description, and what is bound now.
+  std::map<BlendState, platform::GpuId> m_blendCache;
+  std::map<std::pair<DepthState, StencilState>, platform::GpuId> m_depthStencilCache;
+  std::map<SamplerState, platform::GpuId> m_samplerCache;
+  platform::GpuId m_rasterizers[5] = {};
+  std::map<std::string, platform::GpuId> m_inputLayouts;
+  std::optional<BlendState> m_blend;
+  DepthState m_depth;
+  StencilState m_stencil;
+  std::uint8_t m_stencilValue = 0;
+  bool m_depthStencilBound = false;
+  std::optional<SamplerState> m_samplers[2][2];  // [vertex, pixel][slot]
+  std::int32_t m_rasterizer = 0;
+  std::string m_inputLayout;
+  platform::GpuId m_layoutBuffers[2] = {};
 };
 
 std::unique_ptr<IVoxilGraphics> CreateGraphics();

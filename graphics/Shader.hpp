@@ -1,18 +1,71 @@
 #pragma once
-// Shaders and render states (slot 26).
+// Shaders (slot 26): the vertex and pixel programs named in the list files VS.VOXIL and PS.VOXIL
+// of "engine/shaders/gl/", created at start-up or on first use, bound by name.
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+
+#include "platform/Gpu.hpp"
 
 namespace vxl {
+
+// A small dynamic uniform buffer for one stage and slot, rewritten whole.
+struct ConstantBuffer {
+  platform::GpuId buffer = 0;
+  std::size_t size = 0;
+  std::int32_t stage = 0;  // 0 vertex, other pixel
+  std::int32_t slot = 0;
+
+  bool create(platform::Gpu& gpu, std::size_t bytes, std::int32_t stage_, std::int32_t slot_);
+  bool write(platform::Gpu& gpu, const void* data, std::size_t bytes);
+};
 
 class IVoxilShader {
  public:
   virtual ~IVoxilShader() = default;
-  virtual bool init() = 0;
+  virtual bool init(platform::Gpu& gpu) = 0;
+  // The vertex program's source text (empty for an unknown name).
+  virtual std::string getVertexShaderBytecode(const std::string& name) const = 0;
+  virtual void setVertexShader(const std::string& name) = 0;
+  virtual void setPixelShader(const std::string& name) = 0;
+  virtual void setConstantBuffer(const ConstantBuffer& buffer) = 0;
+  // Both halves at once, so that no program of a half-changed pair is linked on the way.
+  virtual void setPipeline(const std::string& vertexName, const std::string& pixelName) = 0;
 };
 
 class CShaderGL final : public IVoxilShader {
  public:
-  bool init() override { return true; }
+  // Where the files live, relative to the current directory.
+  static constexpr const char16_t* kFolder = u"engine/shaders/gl/";
+
+  bool init(platform::Gpu& gpu) override;
+  std::string getVertexShaderBytecode(const std::string& name) const override;
+  void setVertexShader(const std::string& name) override;
+  void setPixelShader(const std::string& name) override;
+  void setConstantBuffer(const ConstantBuffer& buffer) override;
+  void setPipeline(const std::string& vertexName, const std::string& pixelName) override;
+
+ private:
+  struct Record {
+    std::string source;
+    platform::GpuId shader = 0;
+    bool failed = false;  // the device refused it; not tried again
+  };
+  using Map = std::map<std::string, Record, std::less<>>;
+
+  bool readList(const char16_t* listName, Map& map);
+  bool prepare(platform::ShaderStage stage, const std::string& name, Record& record, bool preload);
+  platform::GpuId shaderOf(platform::ShaderStage stage, const std::string& name);
+  void bindCurrent();
+
+  platform::Gpu* m_gpu = nullptr;
+  Map m_vertex;
+  Map m_pixel;
+  std::string m_boundVertex;
+  std::string m_boundPixel;
+  bool m_bindingKnown = false;
 };
 
 std::unique_ptr<IVoxilShader> CreateShader();

@@ -1,20 +1,86 @@
 #pragma once
-// The 2D batch renderer (slot 28).
+// The 2D batch renderer (slot 28). Drawing calls tessellate at once into CPU-side staging
+// arrays and record commands; render() replays the frame into the GPU's ring buffers in call
+// order. Nothing touches the device while recording.
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
+#include "graphics/RenderState.hpp"
+#include "graphics/Shader.hpp"
+#include "platform/Gpu.hpp"
 #include "vxl/Color.hpp"
 #include "vxl/Geometry.hpp"
+#include "vxl/Texture.hpp"
 
 namespace vxl {
+
+// The vertex every 2D shape is made of (20 bytes; the input layout "Sprite").
+struct SpriteVertex {
+  Float2 position;  // pixels, origin top-left, y down
+  Float2 texcoord;  // left unwritten by untextured shapes
+  Color color;
+};
+static_assert(sizeof(SpriteVertex) == 20);
+
+// What a draw samples, which picks its pipeline with the stencil mode.
+namespace DrawKind {
+inline constexpr std::uint32_t None = 0, Shape = 1, Sprite = 2, Font = 3;
+}
+
+// One recorded command: kind and value.
+struct SpriteCommand {
+  enum Kind : std::uint32_t {
+    NextBatch = 0,    // upload the next closed batch
+    Draw = 1,         // value: index count
+    Transform = 2,    // from the transform queue
+    Pipeline = 3,     // value: pipeline 0..5
+    Blend = 4,        // from the blend queue
+    Sampler = 5,      // value: slot
+    Stencil = 6,      // from the stencil queue
+    StencilValue = 7, // value: reference
+    Texture = 8,      // value: slot
+  };
+  std::uint32_t kind = 0;
+  std::uint32_t value = 0;
+  bool operator==(const SpriteCommand&) const = default;
+};
+
+// The pixel-to-screen transform: scale then translation.
+struct SpriteTransform {
+  float sx = 1.0f, sy = 1.0f, tx = 0.0f, ty = 0.0f;
+  bool operator==(const SpriteTransform&) const = default;
+};
 
 class IVoxilSprite {
  public:
   virtual ~IVoxilSprite() = default;
-  virtual bool init() = 0;
-  virtual bool render() = 0;  // replays the frame's 2D drawing in call order
+  virtual bool init(platform::Gpu& gpu) = 0;
+  virtual bool hasQueuedDraws() const = 0;
+  // Replays and clears the frame's recording. False when the GPU refused a buffer.
+  virtual bool render() = 0;
 
-  // Shape intake, recorded in call order. Rectangles are (left, top, right, bottom).
-  // Corner colours: top-left, top-right, bottom-right, bottom-left.
+  // ---- State, recorded in call order ----
+  virtual void setTransform(const Vec2& scale, const Vec2& translation) = 0;
+  virtual SpriteTransform getTransform() const = 0;
+  virtual void setBlendState(const BlendState& state) = 0;
+  virtual BlendState getBlendState() const = 0;
+  virtual void setSamplerState(std::uint32_t slot, const SamplerState& state) = 0;
+  virtual SamplerState getSamplerState(std::uint32_t slot) const = 0;
+  virtual void setStencilState(const StencilState& state) = 0;
+  virtual StencilState getStencilState() const = 0;
+  virtual void setStencilValue(std::uint8_t value) = 0;
+  virtual std::uint8_t getStencilValue() const = 0;
+  // Saves blend, sampler and stencil states; popState puts them back (recording the changes).
+  virtual void pushState() = 0;
+  virtual void popState() = 0;
+
+  // ---- Shapes. Rectangles are (left, top, right, bottom); angles in radians, clockwise from
+  // 12 o'clock. Corner colours of drawRect: top-left, top-right, bottom-right, bottom-left ----
+  virtual void drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, Color c0, Color c1,
+                            Color c2) = 0;
   virtual void drawRect(const Float4& rect, Color topLeft, Color topRight, Color bottomRight,
                         Color bottomLeft) = 0;
   virtual void drawRect(const Float4& rect, Color c) = 0;
@@ -22,24 +88,167 @@ class IVoxilSprite {
   virtual void drawRectFrame(const Float4& rect, float thickness, Color c) = 0;
   virtual void drawCircle(const Float2& centre, float radius, Color c) = 0;
   // A ring from the inner radius outwards over the thickness.
-  virtual void drawCircleFrame(const Float2& centre, float innerRadius, float thickness,
-                               Color c) = 0;
+  virtual void drawCircleFrame(const Float2& centre, float innerRadius, float thickness, Color c) = 0;
+  virtual void drawCirclePie(const Float2& centre, float radius, float startAngle, float angle,
+                             Color c) = 0;
+  virtual void drawCircleArc(const Float2& centre, float radius, float startAngle, float angle,
+                             float thickness, Color c) = 0;
+  virtual void drawEllipse(const Float2& centre, float radiusX, float radiusY, Color c) = 0;
+  virtual void drawEllipseFrame(const Float2& centre, float radiusX, float radiusY, float thickness,
+                                Color c) = 0;
+  virtual void drawLine(const Float2& from, const Float2& to, float thickness, Color cFrom, Color cTo) = 0;
   // Corners in the quad's order p0, p1, p2, p3.
   virtual void drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3,
+                        Color c0, Color c1, Color c2, Color c3) = 0;
+  virtual void drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3,
                         Color c) = 0;
+  virtual void drawLineString(const Vec2* points, std::size_t count, std::optional<Float2> offset,
+                              float thickness, Color c, bool closed) = 0;
+  virtual void drawTexturedRect(const Texture& texture, const Float4& rect, const Float4& uv, Color c) = 0;
+  virtual void drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1,
+                                const Float2& p2, const Float2& p3, const Float4& uv, Color c) = 0;
+  virtual void drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,
+                        std::span<const std::uint16_t> indices, std::optional<Float2> offset,
+                        std::optional<Color> color) = 0;
 };
 
-// Draws nothing yet: the shapes reach the device once the batch renderer is built.
 class CGLSprite final : public IVoxilSprite {
  public:
-  bool init() override { return true; }
-  bool render() override { return true; }
-  void drawRect(const Float4&, Color, Color, Color, Color) override {}
-  void drawRect(const Float4&, Color) override {}
-  void drawRectFrame(const Float4&, float, Color) override {}
-  void drawCircle(const Float2&, float, Color) override {}
-  void drawCircleFrame(const Float2&, float, float, Color) override {}
-  void drawQuad(const Float2&, const Float2&, const Float2&, const Float2&, Color) override {}
+  static constexpr std::uint32_t kMaxBatchVertices = 0x4000;
+  static constexpr std::uint32_t kMaxBatchIndices = 0x20000;
+  static constexpr std::uint32_t kRingVertices = 2 * kMaxBatchVertices;
+  static constexpr std::uint32_t kRingIndices = kMaxBatchIndices;
+  // Circles up to this radius are one textured square.
+  static constexpr float kTexturedCircleRadius = 32.0f;
+  static constexpr std::uint32_t kNoTexture = 0xFFFFFFFF;
+
+  CGLSprite();
+  ~CGLSprite() override;
+
+  bool init(platform::Gpu& gpu) override;
+  // The GPU side of init: the two rings and the transform's buffer.
+  bool createBuffers(platform::Gpu& gpu);
+  bool hasQueuedDraws() const override { return m_closedCount > 0 || m_vertexCount > 0; }
+  bool render() override;
+
+  void setTransform(const Vec2& scale, const Vec2& translation) override;
+  SpriteTransform getTransform() const override { return m_transform; }
+  void setBlendState(const BlendState& state) override;
+  BlendState getBlendState() const override { return m_blend; }
+  void setSamplerState(std::uint32_t slot, const SamplerState& state) override;
+  SamplerState getSamplerState(std::uint32_t slot) const override { return m_sampler[slot & 1]; }
+  void setStencilState(const StencilState& state) override;
+  StencilState getStencilState() const override { return m_stencil; }
+  void setStencilValue(std::uint8_t value) override;
+  std::uint8_t getStencilValue() const override { return m_stencilValue; }
+  void pushState() override;
+  void popState() override;
+
+  void drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, Color c0, Color c1, Color c2) override;
+  void drawRect(const Float4& rect, Color tl, Color tr, Color br, Color bl) override;
+  void drawRect(const Float4& rect, Color c) override;
+  void drawRectFrame(const Float4& rect, float thickness, Color c) override;
+  void drawCircle(const Float2& centre, float radius, Color c) override;
+  void drawCircleFrame(const Float2& centre, float innerRadius, float thickness, Color c) override;
+  void drawCirclePie(const Float2& centre, float radius, float startAngle, float angle, Color c) override;
+  void drawCircleArc(const Float2& centre, float radius, float startAngle, float angle, float thickness,
+                     Color c) override;
+  void drawEllipse(const Float2& centre, float radiusX, float radiusY, Color c) override;
+  void drawEllipseFrame(const Float2& centre, float radiusX, float radiusY, float thickness, Color c) override;
+  void drawLine(const Float2& from, const Float2& to, float thickness, Color cFrom, Color cTo) override;
+  void drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, Color c0, Color c1,
+                Color c2, Color c3) override;
+  void drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, Color c) override;
+  void drawLineString(const Vec2* points, std::size_t count, std::optional<Float2> offset, float thickness,
+                      Color c, bool closed) override;
+  void drawTexturedRect(const Texture& texture, const Float4& rect, const Float4& uv, Color c) override;
+  void drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
+                        const Float2& p3, const Float4& uv, Color c) override;
+  void drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,
+                std::span<const std::uint16_t> indices, std::optional<Float2> offset,
+                std::optional<Color> color) override;
+
+  // ---- What has been recorded (for inspection) ----
+  const std::vector<SpriteCommand>& commands() const { return m_commands; }
+  std::size_t closedBatchCount() const { return m_closedCount; }
+  std::uint32_t openVertexCount() const { return m_vertexCount; }
+  std::uint32_t openIndexCount() const { return m_indexCount; }
+  const SpriteVertex* openVertices() const { return m_vertices.data(); }
+  const std::uint16_t* openIndices() const { return m_indices.data(); }
+  // Every texture still queued for the replay (each holds its handle).
+  std::size_t queuedTextureCount() const { return m_textureQueue[0].size() + m_textureQueue[1].size(); }
+
+  // Room for v vertices and i indices in the open batch, closing it first when they do not fit.
+  // Null (logged) for a shape larger than a whole batch. `base` is the first vertex's number.
+  struct Room {
+    SpriteVertex* vertices = nullptr;
+    std::uint16_t* indices = nullptr;
+    std::uint16_t base = 0;
+  };
+  Room allocate(std::uint32_t v, std::uint32_t i);
+  // Counts the room taken and records a draw of i indices of that kind.
+  void commit(std::uint32_t v, std::uint32_t i, std::uint32_t kind);
+  void setTexture(std::uint32_t slot, const Texture& texture);
+
+ private:
+  struct Batch {
+    std::vector<SpriteVertex> vertices;
+    std::vector<std::uint16_t> indices;
+  };
+
+  void record(std::uint32_t kind, std::uint32_t value);
+  void recordDraw(std::uint32_t kind, std::uint32_t indexCount);
+  void closeBatch(bool full);
+  void resetRecorder();
+  std::uint32_t pipelineFor(std::uint32_t kind) const;
+  bool upload(const Batch& batch, std::int32_t& baseVertex, std::uint32_t& startIndex);
+  void bindPipeline(std::uint32_t pipeline);
+  void writeTransform(const SpriteTransform& t);
+  std::uint32_t kindOf(const Texture& texture) const;
+  void writeQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, Color c0, Color c1,
+                 Color c2, Color c3, const Float4* uv, std::uint32_t kind);
+
+  platform::Gpu* m_gpu = nullptr;
+  platform::GpuId m_vertexBuffer = 0;
+  platform::GpuId m_indexBuffer = 0;
+  ConstantBuffer m_constants;
+  Texture m_circle;
+
+  std::vector<SpriteVertex> m_vertices;  // the open batch
+  std::vector<std::uint16_t> m_indices;
+  std::uint32_t m_vertexCount = 0;
+  std::uint32_t m_indexCount = 0;
+  std::vector<Batch> m_closed;  // kept between frames for their capacity
+  std::size_t m_closedCount = 0;
+  std::uint32_t m_vertexCursor = 0;  // ring positions, kept across frames
+  std::uint32_t m_indexCursor = 0;
+
+  std::vector<SpriteCommand> m_commands;
+  std::vector<SpriteTransform> m_transformQueue;
+  std::vector<BlendState> m_blendQueue;
+  std::vector<SamplerState> m_samplerQueue[2];
+  std::vector<StencilState> m_stencilQueue;
+  std::vector<Texture> m_textureQueue[2];
+
+  SpriteTransform m_transform;
+  std::uint32_t m_pipeline = 0;
+  BlendState m_blend;
+  SamplerState m_sampler[2];
+  StencilState m_stencil;
+  std::uint8_t m_stencilValue = 0;
+  std::uint32_t m_textureId[2] = {kNoTexture, kNoTexture};  // ids only: the queue holds the handles
+  bool m_stencilMode = false;
+  std::uint32_t m_lastKind = DrawKind::None;
+  bool m_merging = false;
+  struct Saved {
+    BlendState blend;
+    SamplerState sampler[2];
+    StencilState stencil;
+  };
+  std::optional<Saved> m_saved;
+
+  std::vector<Vec2> m_pathScratch;  // line strings, reused
+  std::vector<Vec2> m_pathPoints;
 };
 
 std::unique_ptr<IVoxilSprite> CreateSprite();

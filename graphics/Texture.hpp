@@ -1,18 +1,105 @@
 #pragma once
-// Textures (slot 27).
+// Textures (slot 27): every GPU texture, by id. Textures from images (with or without a mip
+// chain) never change; dynamic ones are rewritten whole or a rectangle at a time, and glyph
+// coverage is written into the font atlas (format A8).
+#include <cstdint>
 #include <memory>
 
+#include "core/Handle.hpp"
+#include "platform/Gpu.hpp"
+#include "vxl/Color.hpp"
+#include "vxl/Geometry.hpp"
+#include "vxl/Image.hpp"
+
 namespace vxl {
+
+// Usage numbers as the engine stores them.
+namespace TextureUsage {
+inline constexpr std::int32_t Default = 0;    // rewritable
+inline constexpr std::int32_t Immutable = 1;  // made from an image
+}  // namespace TextureUsage
+
+struct GLTexture {
+  platform::Gpu* gpu = nullptr;
+  platform::GpuId texture = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t format = TextureFormat::RGBA8;
+  std::int32_t usage = TextureUsage::Immutable;
+  std::int32_t levels = 1;
+  bool mipmapped = false;
+  bool dynamic = false;
+  bool valid = false;
+
+  GLTexture() = default;
+  GLTexture(const GLTexture&) = delete;
+  GLTexture& operator=(const GLTexture&) = delete;
+  ~GLTexture();
+};
+
+// Levels of a mip chain for an image of w x h: halving until the height (or the width) reaches 1.
+std::int32_t MipLevelCount(std::int32_t width, std::int32_t height);
 
 class IVoxilTexture {
  public:
   virtual ~IVoxilTexture() = default;
-  virtual bool init() = 0;
+  virtual bool init(platform::Gpu& gpu) = 0;  // creates the null texture
+  virtual std::uint32_t createFromImage(const Image& image, bool mipmapped) = 0;
+  virtual std::uint32_t createDynamicFromImage(const Image& image) = 0;
+  // 0 unless 1 <= width, height <= 8192.
+  virtual std::uint32_t createDynamic(std::int32_t width, std::int32_t height, std::int32_t format) = 0;
+  virtual void release(std::uint32_t id) = 0;
+  virtual Point size(std::uint32_t id) const = 0;
+  virtual bool hasMipmaps(std::uint32_t id) const = 0;
+  virtual std::int32_t format(std::uint32_t id) const = 0;
+  // wait is kept for callers that would rather skip a frame than stall; writes here never fail
+  // for being busy.
+  virtual bool fill(std::uint32_t id, const Image& image, bool wait) = 0;
+  virtual bool fill(std::uint32_t id, Color color, bool wait) = 0;
+  // The part of `rect` inside the texture is written; the rest is ignored.
+  virtual bool fillRegion(std::uint32_t id, const Image& image, bool wait, const Rect& rect) = 0;
+  virtual bool fillRegion(std::uint32_t id, Color color, bool wait, const Rect& rect) = 0;
+  // Glyph coverage (17 levels, 0..16) for `region`: region.w bytes a row, then `padding` bytes.
+  virtual bool MapFont(std::uint32_t id, const Rect& region, const std::uint8_t* coverage,
+                       std::int32_t padding) = 0;
+  virtual void bindPixelStage(std::int32_t slot, std::uint32_t id) = 0;
+  virtual void bindVertexStage(std::int32_t slot, std::uint32_t id) = 0;
 };
 
 class CGLTexture final : public IVoxilTexture {
  public:
-  bool init() override { return true; }
+  static constexpr std::int32_t kMaxSize = 8192;
+
+  CGLTexture() : m_table(u"Texture") {}
+  ~CGLTexture() override { m_table.clear(); }
+
+  bool init(platform::Gpu& gpu) override;
+  std::uint32_t createFromImage(const Image& image, bool mipmapped) override;
+  std::uint32_t createDynamicFromImage(const Image& image) override;
+  std::uint32_t createDynamic(std::int32_t width, std::int32_t height, std::int32_t format) override;
+  void release(std::uint32_t id) override { m_table.release(id); }
+  Point size(std::uint32_t id) const override;
+  bool hasMipmaps(std::uint32_t id) const override;
+  std::int32_t format(std::uint32_t id) const override;
+  bool fill(std::uint32_t id, const Image& image, bool wait) override;
+  bool fill(std::uint32_t id, Color color, bool wait) override;
+  bool fillRegion(std::uint32_t id, const Image& image, bool wait, const Rect& rect) override;
+  bool fillRegion(std::uint32_t id, Color color, bool wait, const Rect& rect) override;
+  bool MapFont(std::uint32_t id, const Rect& region, const std::uint8_t* coverage,
+               std::int32_t padding) override;
+  void bindPixelStage(std::int32_t slot, std::uint32_t id) override;
+  void bindVertexStage(std::int32_t slot, std::uint32_t id) override;
+
+ private:
+  std::shared_ptr<GLTexture> make(const Image* image, std::int32_t width, std::int32_t height,
+                                  std::int32_t format, bool mipmapped, bool dynamic);
+  std::uint32_t insert(std::shared_ptr<GLTexture> texture);
+  // The record, when it may be rewritten with RGBA pixels; logs why not.
+  GLTexture* writable(std::uint32_t id, bool image);
+  bool write(GLTexture& texture, const Rect& rect, const Color* pixels, std::int32_t rowPixels);
+
+  platform::Gpu* m_gpu = nullptr;
+  HandleTable<GLTexture> m_table;
 };
 
 std::unique_ptr<IVoxilTexture> CreateTexture();

@@ -5,6 +5,7 @@
 
 #include "core/Config.hpp"
 #include "core/VoxilEngine.hpp"
+#include "graphics/Screen.hpp"
 #include "platform/Pads.hpp"
 #include "platform/UiCalls.hpp"
 #include "platform/Video.hpp"
@@ -80,6 +81,8 @@ bool CInput::init(NativeWindow) {
 void CInput::update() {
   const bool devicesChanged = gDeviceChanges.exchange(0) != 0;
   updateKeyboard();
+  if (m_saveScreenshot && m_keyboard.current[0x2C] && !m_keyboard.previous[0x2C])
+    VoxilEngine::GetScreen()->saveScreenshot(std::nullopt);
   {
     std::lock_guard lock(m_textMutex);
     m_frameText = std::move(m_pendingText);

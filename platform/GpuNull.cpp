@@ -1,7 +1,9 @@
-// A graphics device that draws into memory, for the window-less video driver: clears fill a
+// A graphics device for the window-less video driver: it hands out ids and memory to write
+// into, so that every component above it runs as usual, and discards the drawing. Clears fill a
 // pixel buffer, read-backs return it, presents keep the display's pace.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/FramePacer.hpp"
 #include "platform/Gpu.hpp"
@@ -15,19 +17,24 @@ std::uint8_t ToByte(float v) {
 
 class GpuNull final : public Gpu {
  public:
-  bool init(Video& video, std::int32_t width, std::int32_t height) override {
+  bool init(Video& video, std::int32_t width, std::int32_t height, bool) override {
     pacer_ = FramePacer(video.display().refreshHz, false);
-    resize(width, height);
-    return true;
+    return resize(width, height);
   }
   std::string description() const override { return "null (no display)"; }
+  bool software() const override { return true; }
+  bool isNull() const override { return true; }
   bool attachThisThread() override { return true; }
   void detachThisThread() override {}
 
-  void resize(std::int32_t width, std::int32_t height) override {
+  std::int32_t maxSamples() const override { return 1; }
+  bool setSampleCount(std::int32_t) override { return true; }
+
+  bool resize(std::int32_t width, std::int32_t height) override {
     frame_.width = std::max(width, 0);
     frame_.height = std::max(height, 0);
     frame_.rgba.assign(static_cast<std::size_t>(frame_.width) * frame_.height * 4, 0);
+    return true;
   }
 
   void clear(float r, float g, float b, float a) override {
@@ -41,14 +48,68 @@ class GpuNull final : public Gpu {
   }
 
   bool present() override {
-    pacer_.afterPresent();
+    if (!unpaced_) pacer_.afterPresent();
     return true;
   }
   bool pacing() const override { return pacer_.pacing(); }
+  void setUnpaced(bool unpaced) override { unpaced_ = unpaced; }
+
+  GpuId createTexture(std::int32_t width, std::int32_t height, PixelFormat, std::int32_t levels,
+                      const std::vector<const void*>&) override {
+    if (width < 1 || height < 1 || levels < 1) return 0;
+    return ++nextId_;
+  }
+  bool updateTexture(GpuId texture, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                     const void*, std::int32_t) override {
+    return texture != 0;
+  }
+  void destroyTexture(GpuId) override {}
+  void bindTexture(ShaderStage, std::int32_t, GpuId) override {}
+
+  GpuId createBuffer(BufferKind, std::size_t bytes) override {
+    const GpuId id = ++nextId_;
+    buffers_[id].resize(bytes);
+    return id;
+  }
+  void destroyBuffer(GpuId buffer) override { buffers_.erase(buffer); }
+  void* mapBuffer(GpuId buffer, std::size_t offset, std::size_t bytes, bool) override {
+    auto it = buffers_.find(buffer);
+    if (it == buffers_.end() || bytes == 0 || offset + bytes > it->second.size()) return nullptr;
+    return it->second.data() + offset;
+  }
+  bool unmapBuffer(GpuId buffer) override { return buffers_.contains(buffer); }
+  void bindUniformBuffer(std::int32_t, GpuId) override {}
+
+  GpuId createShader(ShaderStage, const std::string&, std::string& log) override {
+    log.clear();
+    return ++nextId_;
+  }
+  void destroyShader(GpuId) override {}
+  bool usePipeline(GpuId, GpuId, std::string& log) override {
+    log.clear();
+    return true;
+  }
+
+  GpuId createInputLayout(const std::vector<VertexElement>&, std::int32_t) override { return ++nextId_; }
+  void bindInputLayout(GpuId, GpuId, GpuId) override {}
+
+  GpuId createBlendState(const BlendDesc&) override { return ++nextId_; }
+  void bindBlendState(GpuId) override {}
+  GpuId createDepthStencilState(const DepthStencilDesc&) override { return ++nextId_; }
+  void bindDepthStencilState(GpuId, std::uint8_t) override {}
+  GpuId createSamplerState(const SamplerDesc&) override { return ++nextId_; }
+  void bindSamplerState(ShaderStage, std::int32_t, GpuId) override {}
+  GpuId createRasterizerState(const RasterizerDesc&) override { return ++nextId_; }
+  void bindRasterizerState(GpuId) override {}
+
+  void drawIndexed(std::uint32_t, std::uint32_t, std::int32_t) override {}
 
  private:
   FrameImage frame_;
   FramePacer pacer_;
+  bool unpaced_ = false;
+  GpuId nextId_ = 0;
+  std::unordered_map<GpuId, std::vector<std::uint8_t>> buffers_;
 };
 
 }  // namespace

@@ -56,11 +56,16 @@ struct Float4 {
 
 // ---- Textured shapes ----
 
+struct RectF;
+
 // Part of a texture: its UV rectangle and the size in pixels it is drawn at.
 struct TextureRegion {
   Texture texture;
   Float4 uv{0.0f, 0.0f, 1.0f, 1.0f};
   Vec2 size;
+
+  // Drawn with its size at (x, y), tinted; returns the area drawn.
+  RectF draw(double x, double y, Color c = Color(255, 255, 255)) const;
 };
 
 // A convex quadrilateral, corners clockwise on screen (top-left, top-right, bottom-right,
@@ -74,6 +79,10 @@ struct Quad {
   constexpr bool operator==(const Quad&) const = default;
 
   const Quad& draw(Color c) const;
+  constexpr Quad movedBy(const Vec2& v) const {
+    return {{p0.x + v.x, p0.y + v.y}, {p1.x + v.x, p1.y + v.y}, {p2.x + v.x, p2.y + v.y},
+            {p3.x + v.x, p3.y + v.y}};
+  }
 };
 
 // A texture region mapped onto a quad.
@@ -82,6 +91,8 @@ struct TexturedQuad {
   Float4 uv;
   Quad quad;
   Vec2 center;
+
+  const TexturedQuad& draw(Color c = Color(255, 255, 255)) const;
 };
 
 // ---- Rectangles, circles, segments ----
@@ -111,7 +122,7 @@ struct Rect {
             static_cast<std::int32_t>(std::int64_t{h} + 2 * std::int64_t{d.y})};
   }
   // The region mapped onto this rectangle; the centre uses halves truncated toward zero.
-  constexpr TexturedQuad operator()(const TextureRegion& t) const {
+  TexturedQuad operator()(const TextureRegion& t) const {
     const double right = std::int64_t{x} + w;
     const double bottom = std::int64_t{y} + h;
     return {t.texture, t.uv,

@@ -1,22 +1,59 @@
 #pragma once
-// Textures as the game holds them.
+// Textures as the game holds them: small values sharing a counted handle on an entry of the
+// texture component's table. Id 0 is the null texture (16 x 16 opaque yellow), which every
+// failed creation returns and which still draws.
 #include <cstdint>
+
+#include "vxl/Resource.hpp"
+#include "vxl/String.hpp"
 
 namespace vxl {
 
-// A texture: a small value naming an entry of the texture component's table. Id 0 is the null
-// texture, which every failed creation returns and which still draws. Until the texture
-// component hands out textures, every value is the null texture.
-class Texture {
- public:
-  constexpr Texture() = default;
-  constexpr std::uint32_t id() const { return id_; }
-  constexpr bool isNull() const { return id_ == 0; }
-  // Two textures are equal when they are the same texture object.
-  constexpr bool operator==(const Texture&) const = default;
+class Image;
+struct TextureRegion;
 
- private:
-  std::uint32_t id_ = 0;
+struct TextureTag {
+  static void Release(std::uint32_t id);
+};
+
+// Pixel formats, numbered as the engine stores them.
+namespace TextureFormat {
+inline constexpr std::int32_t RGBA8 = 28;  // four bytes, straight alpha
+inline constexpr std::int32_t A8 = 65;     // one byte of coverage; draws white with that alpha
+}  // namespace TextureFormat
+
+class Texture : public Resource<TextureTag> {
+ public:
+  Texture() = default;  // the null texture
+  explicit Texture(const Image& image, bool mipmapped = false);
+  explicit Texture(const String& path, bool mipmapped = false);
+
+  bool isNull() const { return id() == 0; }
+  std::int32_t width() const;
+  std::int32_t height() const;
+  std::int32_t format() const;
+  bool hasMipmaps() const;
+  bool operator!=(const Texture& other) const { return id() != other.id(); }
+
+  // The part (x, y, w, h) in pixels, drawn at that size.
+  TextureRegion operator()(double x, double y, double w, double h) const;
+  // The top-left part of size (w, h).
+  TextureRegion operator()(double w, double h) const;
+
+ protected:
+  struct Created {
+    std::uint32_t id;
+  };
+  explicit Texture(Created created) : Resource(created.id) {}
+};
+
+// A texture the CPU rewrites: whole, or a rectangle at a time.
+class DynamicTexture : public Texture {
+ public:
+  DynamicTexture() = default;
+  DynamicTexture(std::int32_t width, std::int32_t height, std::int32_t format = TextureFormat::RGBA8);
+  // A null dynamic texture first becomes one of the image's size. False when it cannot.
+  bool fill(const Image& image);
 };
 
 }  // namespace vxl

@@ -17,3 +17,7 @@
 #include "vxl/BinaryWriter.hpp"  // BinaryWriter
 #include "vxl/IniReader.hpp"     // INIReader
 #include "vxl/Resource.hpp"      // the handle shared by textures, fonts, sounds, ...
+#include "vxl/Font.hpp"        // Font, DrawableText
+#include "vxl/Print.hpp"       // Print, Println, ClearPrint
+#include "vxl/Wave.hpp"          // Wave: 16-bit stereo frames, WAV and Ogg Vorbis files
+#include "vxl/Sound.hpp"         // Sound, Audio::SetMasterVolume

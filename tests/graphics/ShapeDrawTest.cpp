@@ -13,8 +13,35 @@ class RecordingSprite final : public IVoxilSprite {
  public:
   std::vector<std::string> calls;
 
-  bool init() override { return true; }
+  // What the shapes do not use records nothing.
+  bool init(platform::Gpu&) override { return true; }
+  bool hasQueuedDraws() const override { return false; }
   bool render() override { return true; }
+  void setTransform(const Vec2&, const Vec2&) override {}
+  SpriteTransform getTransform() const override { return {}; }
+  void setBlendState(const BlendState&) override {}
+  BlendState getBlendState() const override { return {}; }
+  void setSamplerState(std::uint32_t, const SamplerState&) override {}
+  SamplerState getSamplerState(std::uint32_t) const override { return {}; }
+  void setStencilState(const StencilState&) override {}
+  StencilState getStencilState() const override { return {}; }
+  void setStencilValue(std::uint8_t) override {}
+  std::uint8_t getStencilValue() const override { return 0; }
+  void pushState() override {}
+  void popState() override {}
+  void drawTriangle(const Vec2&, const Vec2&, const Vec2&, Color, Color, Color) override {}
+  void drawCirclePie(const Float2&, float, float, float, Color) override {}
+  void drawCircleArc(const Float2&, float, float, float, float, Color) override {}
+  void drawEllipse(const Float2&, float, float, Color) override {}
+  void drawEllipseFrame(const Float2&, float, float, float, Color) override {}
+  void drawLine(const Float2&, const Float2&, float, Color, Color) override {}
+  void drawQuad(const Float2&, const Float2&, const Float2&, const Float2&, Color, Color, Color, Color) override {}
+  void drawLineString(const Vec2*, std::size_t, std::optional<Float2>, float, Color, bool) override {}
+  void drawTexturedRect(const Texture&, const Float4&, const Float4&, Color) override {}
+  void drawTexturedQuad(const Texture&, const Float2&, const Float2&, const Float2&, const Float2&, const Float4&,
+                        Color) override {}
+  void drawMesh(const Texture*, std::span<const SpriteVertex>, std::span<const std::uint16_t>,
+                std::optional<Float2>, std::optional<Color>) override {}
   void drawRect(const Float4& r, Color tl, Color tr, Color br, Color bl) override {
     calls.push_back("rect4 " + Str(r) + " " + Str(tl) + Str(tr) + Str(br) + Str(bl));
   }

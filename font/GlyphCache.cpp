@@ -1,0 +1,121 @@
+#include "font/GlyphCache.hpp"
+
+#include <algorithm>
+
+namespace vxl {
+namespace {
+
+enum class Packed { Done, Failed, AtlasFull };
+
+GlyphInfo InkFreeGlyph(const GlyphCache& cache, const platform::GlyphMetrics& m, std::int32_t ascent) {
+  return {cache.penX + m.originX, cache.penY + ascent - m.originY, m.blackBoxX, m.blackBoxY,
+          ascent - m.originY,     0,                                m.cellIncX, m.originX};
+}
+
+// Places one glyph with ink and uploads it; the cache learns it only once it is in the atlas.
+Packed PackGlyph(GlyphCache& cache, GlyphSource& source, GlyphAtlas& atlas, char32_t c,
+                 const platform::GlyphMetrics& m) {
+  const std::uint32_t bytes = platform::GlyphBitmapBytes(m);
+  if (source.scratch.size() < bytes) source.scratch.resize(bytes + bytes / 2);
+  platform::GlyphMetrics drawn;
+  if (!source.face.renderGlyph(c, drawn, source.scratch.data(), source.scratch.size())) return Packed::Failed;
+  const std::int32_t ascent = source.metrics.ascent, cellHeight = source.metrics.height;
+  const std::int32_t padding = platform::GlyphRowPadding(drawn.blackBoxX);
+
+  cache.penX = cache.penX == 0 ? -drawn.originX : cache.penX - drawn.originX + 2;
+  if (cache.penX + drawn.originX + drawn.blackBoxX + padding > cache.atlasWidth) {
+    cache.penX = -drawn.originX;
+    cache.penY += cellHeight;
+  }
+  // Ink above the line's top would start above the atlas in the first row.
+  while (cache.penY + ascent - drawn.originY < 0) {
+    cache.penX = -drawn.originX;
+    cache.penY += cellHeight;
+  }
+  // The row must take the whole cell and the whole box: a descender may reach past the cell.
+  if (cache.penY + cellHeight > cache.atlasHeight ||
+      cache.penY + ascent - drawn.originY + drawn.blackBoxY > cache.atlasHeight)
+    return Packed::AtlasFull;
+
+  const Rect box{cache.penX + drawn.originX, cache.penY + ascent - drawn.originY, drawn.blackBoxX,
+                 drawn.blackBoxY};
+  cache.penX += drawn.originX + drawn.blackBoxX + 1;
+  if (box.x < 0 || box.y < 0 || box.x + box.w > cache.atlasWidth || box.y + box.h > cache.atlasHeight)
+    return Packed::Failed;
+  if (!atlas.upload(box, source.scratch.data(), padding)) return Packed::Failed;
+  cache.glyphs[c] = {box.x, box.y, box.w, box.h, ascent - drawn.originY, static_cast<std::int32_t>(bytes),
+                     drawn.cellIncX, drawn.originX};
+  return Packed::Done;
+}
+
+Packed PackText(GlyphCache& cache, GlyphSource& source, std::u16string_view text, GlyphAtlas& atlas) {
+  bool failed = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const CharAt ch = ReadChar(text, i);
+    i += ch.units;
+    if (cache.glyphs.contains(ch.c)) continue;
+    platform::GlyphMetrics m;
+    if (!source.face.glyphMetrics(ch.c, m)) {
+      failed = true;
+      continue;
+    }
+    if (IsControl(ch.c) || platform::GlyphBitmapBytes(m) == 0) {
+      cache.glyphs[ch.c] = InkFreeGlyph(cache, m, source.metrics.ascent);
+      continue;
+    }
+    const Packed packed = PackGlyph(cache, source, atlas, ch.c, m);
+    if (packed == Packed::AtlasFull) return packed;
+    failed |= packed == Packed::Failed;
+  }
+  return failed ? Packed::Failed : Packed::Done;
+}
+
+bool NewAtlas(GlyphCache& cache, GlyphAtlas& atlas, std::int32_t height) {
+  cache.glyphs.clear();
+  cache.penX = cache.penY = 0;
+  cache.atlasHeight = height;
+  ++cache.generation;
+  cache.atlasCreated = atlas.create(cache.atlasWidth, height);
+  return cache.atlasCreated;
+}
+
+}  // namespace
+
+GlyphInfo UncachedGlyph(const platform::GlyphMetrics& m, std::int32_t ascent) {
+  return {0, 0, m.blackBoxX, m.blackBoxY, ascent - m.originY,
+          static_cast<std::int32_t>(platform::GlyphBitmapBytes(m)), m.cellIncX, m.originX};
+}
+
+CharAt ReadChar(std::u16string_view text, std::size_t i) {
+  const char16_t u = text[i];
+  if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size()) {
+    const char16_t low = text[i + 1];
+    if (low >= 0xDC00 && low <= 0xDFFF)
+      return {0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00), 2};
+  }
+  return {u, 1};
+}
+
+std::int32_t AtlasHeightForSize(std::int32_t size) {
+  if (size <= 16) return 160;
+  if (size <= 32) return 256;
+  if (size <= 64) return 384;
+  return 512;
+}
+
+bool CacheGlyphs(GlyphCache& cache, GlyphSource& source, std::u16string_view text, GlyphAtlas& atlas) {
+  if (!cache.atlasCreated && !NewAtlas(cache, atlas, cache.atlasHeight)) return false;
+  // Set once the largest atlas has been started afresh for this text: if the text fills that
+  // too, it cannot fit at all and the rest of it stays uncached.
+  bool freshAtLargest = false;
+  for (;;) {
+    const Packed packed = PackText(cache, source, text, atlas);
+    if (packed != Packed::AtlasFull) return packed == Packed::Done;
+    if (freshAtLargest) return false;
+    const std::int32_t height = std::min(cache.atlasHeight + cache.atlasHeight / 2, kAtlasMaxHeight);
+    freshAtLargest = height == kAtlasMaxHeight;
+    if (!NewAtlas(cache, atlas, height)) return false;
+  }
+}
+
+}  // namespace vxl

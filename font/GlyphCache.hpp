@@ -1,0 +1,77 @@
+#pragma once
+// A font's glyph cache: which characters are rasterised, where their bitmaps lie in the font's
+// alpha atlas, and how the atlas is packed and grown.
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Font.hpp"
+#include "vxl/Geometry.hpp"
+
+namespace vxl {
+
+struct GlyphInfo {
+  std::int32_t x = 0;            // top-left of the bitmap in the atlas
+  std::int32_t y = 0;
+  std::int32_t width = 0;        // the black box
+  std::int32_t height = 0;
+  std::int32_t yOffset = 0;      // from the top of the text line to the bitmap's top
+  std::int32_t bitmapBytes = 0;  // 0 for a glyph without ink (space, control character)
+  std::int32_t advance = 0;      // how far the pen moves
+  std::int32_t xOffset = 0;      // from the pen to the bitmap's left edge
+};
+
+// The glyph of a measurement that is not in the cache: its box without an atlas place.
+GlyphInfo UncachedGlyph(const platform::GlyphMetrics& m, std::int32_t ascent);
+
+constexpr bool IsControl(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+
+// The character at `i` and the number of UTF-16 units it takes: a surrogate pair is one
+// character; a surrogate without its partner stands for itself.
+struct CharAt {
+  char32_t c;
+  std::size_t units;
+};
+CharAt ReadChar(std::u16string_view text, std::size_t i);
+
+constexpr std::int32_t kAtlasWidth = 1024;
+// Taller textures are refused by some drivers; a full atlas of that height starts afresh instead
+// of growing.
+constexpr std::int32_t kAtlasMaxHeight = 8192;
+std::int32_t AtlasHeightForSize(std::int32_t size);
+
+// Where glyph bitmaps go: the font's alpha texture.
+class GlyphAtlas {
+ public:
+  virtual ~GlyphAtlas() = default;
+  // A new, empty atlas of this size takes the old one's place.
+  virtual bool create(std::int32_t width, std::int32_t height) = 0;
+  // Writes the bitmap's 17 coverage levels into the box; rows are box.w + padding bytes apart.
+  virtual bool upload(const Rect& box, const std::uint8_t* levels, std::int32_t padding) = 0;
+};
+
+struct GlyphCache {
+  std::unordered_map<char32_t, GlyphInfo> glyphs;
+  std::int32_t penX = 0;
+  std::int32_t penY = 0;
+  std::int32_t atlasWidth = kAtlasWidth;
+  std::int32_t atlasHeight = 0;
+  bool atlasCreated = false;
+  std::uint32_t generation = 0;  // counts the atlases made; a new one forgets every glyph
+};
+
+// What the glyph cache needs of its font.
+struct GlyphSource {
+  platform::FontFace& face;
+  platform::FontMetrics metrics;
+  std::vector<std::uint8_t>& scratch;  // one buffer for every bitmap, grown on demand
+};
+
+// Rasterises and uploads every character of `text` that is not cached yet. A full atlas grows
+// by half (up to kAtlasMaxHeight, then starts afresh) and the whole text is cached again.
+// False when a glyph could not be cached; it is then missing from the cache and the rest of the
+// text is cached all the same.
+bool CacheGlyphs(GlyphCache& cache, GlyphSource& source, std::u16string_view text, GlyphAtlas& atlas);
+
+}  // namespace vxl

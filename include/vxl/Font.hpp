@@ -1,0 +1,59 @@
+#pragma once
+// Fonts as the game holds them, and the text they draw. A font is a size and a face: one of the
+// eight built-in typefaces (0 UmePlus P Gothic, 1..7 M+ 1p thin, light, regular, medium, bold,
+// heavy, black) or a face known to the system. Id 0 is the null font, which every failed
+// creation returns and which still draws.
+#include <cstdint>
+
+#include "vxl/Color.hpp"
+#include "vxl/Geometry.hpp"
+#include "vxl/Resource.hpp"
+#include "vxl/String.hpp"
+
+namespace vxl {
+
+struct FontTag {
+  static void Release(std::uint32_t id);
+};
+
+class DrawableText;
+
+class Font : public Resource<FontTag> {
+ public:
+  Font() = default;  // the null font
+  // Size 1 to 128: the text's cell (ascent + descent) is twice the size in pixels.
+  explicit Font(std::int32_t size, std::int32_t typeface = 0);
+  Font(std::int32_t size, const String& faceName);
+
+  bool isNull() const { return id() == 0; }
+  DrawableText operator()(const String& text) const;
+  String faceName() const;
+  std::int32_t size() const;
+  std::int32_t height() const;  // the cell height in pixels
+};
+
+// A text with the font it is drawn in. Lines end at line feeds; tabs jump to stops 8 spaces
+// apart. lineSpacing multiplies the font's height.
+class DrawableText {
+ public:
+  DrawableText(Font font_, String text_) : font(std::move(font_)), text(std::move(text_)) {}
+
+  // With the text's top-left corner at the position; returns the area the text takes.
+  RectF draw(double x, double y, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const {
+    return draw(Vec2{x, y}, color, lineSpacing);
+  }
+  RectF draw(const Vec2& position, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const;
+  // Centred on the point, half the size taken in whole pixels.
+  RectF drawCenter(const Vec2& centre, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const;
+  // Centred across the window's client area, its top at y.
+  RectF drawCenterX(double y, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const;
+
+  Rect region(double lineSpacing = 1.0) const;  // at (0, 0)
+  Rect region(const Point& position, double lineSpacing = 1.0) const;
+  RectF region(const Vec2& position, double lineSpacing = 1.0) const;
+
+  Font font;
+  String text;
+};
+
+}  // namespace vxl

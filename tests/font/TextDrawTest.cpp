@@ -1,0 +1,213 @@
+// Text in a real window (Xvfb, Mesa): glyphs drawn through the atlas and the 2D renderer, read
+// back from the presented frame and compared with the measured layout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "core/VoxilEngine.hpp"
+#include "font/Font.hpp"
+#include "graphics/Graphics.hpp"
+#include "support/EngineHarness.hpp"
+#include "support/Files.hpp"
+#include "FontFiles.hpp"
+#include "support/RunFolder.hpp"
+#include "vxl/Font.hpp"
+#include "vxl/System.hpp"
+#include "vxl/Window.hpp"
+
+namespace vxl {
+namespace {
+
+using test::RunEngineWith;
+using test::RunFolder;
+
+constexpr Color kWhite(255, 255, 255, 255);
+
+// The bounding box of every pixel that is not the clear colour (11, 22, 33).
+struct Ink {
+  int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN, pixels = 0;
+  double centreX() const { return (minX + maxX + 1) / 2.0; }
+  double centreY() const { return (minY + maxY + 1) / 2.0; }
+};
+
+Ink InkIn(const platform::FrameImage& f, int x0 = 0, int y0 = 0, int x1 = INT_MAX, int y1 = INT_MAX) {
+  Ink ink;
+  for (int y = std::max(y0, 0); y < std::min(y1, f.height); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, f.width); ++x) {
+      const std::uint8_t* p = &f.rgba[(static_cast<std::size_t>(y) * f.width + x) * 4];
+      if (p[0] == 11 && p[1] == 22 && p[2] == 33) continue;
+      ++ink.pixels;
+      ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
+      ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
+    }
+  return ink;
+}
+
+// Presents what `draw` queued and reads the frame back.
+platform::FrameImage Frame(const std::function<void()>& draw) {
+  draw();
+  VoxilEngine::GetGraphics()->captureNextFrame();
+  EXPECT_TRUE(System::Update());
+  platform::FrameImage frame;
+  EXPECT_TRUE(VoxilEngine::GetGraphics()->takeCapturedFrame(frame));
+  return frame;
+}
+
+void ExpectRealDriver() {
+  const std::string gl = VoxilEngine::GetGraphics()->deviceDescription();
+  EXPECT_NE(gl.find("llvmpipe"), std::string::npos) << gl;
+}
+
+// Descenders of some faces reach below their cell; `vertical` false checks the width only.
+void ExpectInside(const Ink& ink, const RectF& r, const std::string& what, bool vertical = true) {
+  ASSERT_GT(ink.pixels, 0) << what;
+  EXPECT_GE(ink.minX, r.x) << what;
+  EXPECT_LT(ink.maxX, r.x + r.w) << what;
+  if (vertical) {
+    EXPECT_GE(ink.minY, r.y) << what;
+    EXPECT_LT(ink.maxY, r.y + r.h) << what;
+  }
+  // The ink reaches both ends of the measured width (the first glyph is pulled to the start).
+  EXPECT_LE(ink.minX, r.x + 1) << what;
+  EXPECT_GE(ink.maxX, r.x + r.w - 2) << what;
+}
+
+TEST(TextDrawTest, InkFillsTheMeasuredRegionAndNothingElse) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    ExpectRealDriver();
+    const Font font(30);
+    EXPECT_EQ(font.height(), 60);
+    for (const String text : {u"A", u"あ", u"Wg", u"漢字"}) {
+      RectF drawn;
+      const platform::FrameImage frame = Frame([&] { drawn = font(text).draw(100, 120, kWhite); });
+      const Rect measured = font(text).region();
+      EXPECT_EQ(drawn.w, measured.w);
+      EXPECT_EQ(drawn.h, 60);
+      ExpectInside(InkIn(frame), drawn, StringToUtf8(text), text != u"Wg");
+    }
+  });
+}
+
+TEST(TextDrawTest, CentringTabsAndLines) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    const Font font(20);
+    const DrawableText text = font(u"ABCあ");
+    const Rect r = text.region();
+    // drawCenter: the halves are whole pixels, so the box starts at centre - w / 2 exactly.
+    Ink ink = InkIn(Frame([&] { text.drawCenter({300, 200}, kWhite); }));
+    ExpectInside(ink, RectF(300 - r.w / 2, 200 - r.h / 2, r.w, r.h), "drawCenter");
+    // drawCenterX: across the 640-pixel client area, the half may fall between pixels.
+    ASSERT_EQ(Window::Width(), 640);
+    ink = InkIn(Frame([&] { text.drawCenterX(50, kWhite); }));
+    const double left = (640 - r.w) * 0.5;
+    EXPECT_NEAR(ink.centreX(), left + r.w / 2.0, 1.0);
+    EXPECT_NEAR(ink.minX, left, 1.0);
+    EXPECT_GE(ink.minY, 50);
+
+    // A tab moves the next glyph to the next stop: 8 spaces from the start.
+    const std::int32_t tab = 8 * font(u" ").region().w;
+    ASSERT_GT(tab, 0);
+    ink = InkIn(Frame([&] { font(u"\tA").draw(40, 300, kWhite); }));
+    const Rect a = font(u"A").region();
+    EXPECT_GE(ink.minX, 40 + tab);
+    EXPECT_LE(ink.minX, 40 + tab + 3);
+    EXPECT_LE(ink.maxX - ink.minX + 1, a.w);
+
+    // The second line starts one line height (the cell, 40) lower.
+    const platform::FrameImage two = Frame([&] { font(u"A\nA").draw(40, 300, kWhite); });
+    const Ink first = InkIn(two, 0, 0, INT_MAX, 340), second = InkIn(two, 0, 340);
+    ASSERT_GT(first.pixels, 0);
+    EXPECT_EQ(second.minY - first.minY, 40);
+    EXPECT_EQ(second.minX, first.minX);
+    EXPECT_EQ(second.pixels, first.pixels);
+    // Line spacing 1.5 of cell height 40 puts the lines 60 apart.
+    const platform::FrameImage spaced = Frame([&] { font(u"A\nA").draw(40, 300, kWhite, 1.5); });
+    EXPECT_EQ(InkIn(spaced, 0, 340).minY - InkIn(spaced, 0, 0, INT_MAX, 340).minY, 60);
+  });
+}
+
+TEST(TextDrawTest, EveryTypefaceAndTheNullFontDraw) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    for (int typeface = 0; typeface < 8; ++typeface) {
+      const Font font(16, typeface);
+      ASSERT_FALSE(font.isNull()) << typeface;
+      const String text = u"Voxil 日本語";
+      RectF drawn;
+      const Ink ink = InkIn(Frame([&] { drawn = font(text).draw(20, 20, kWhite); }));
+      ExpectInside(ink, drawn, "typeface " + std::to_string(typeface), false);
+    }
+    // The typefaces differ: thin and black weights do not put the same ink down.
+    const Ink thin = InkIn(Frame([] { Font(40, 1)(u"M").draw(20, 20, kWhite); }));
+    const Ink black = InkIn(Frame([] { Font(40, 7)(u"M").draw(20, 20, kWhite); }));
+    EXPECT_GT(black.pixels, thin.pixels);
+
+    const Font null;
+    EXPECT_EQ(null.height(), 48);
+    RectF drawn;
+    const Ink ink = InkIn(Frame([&] { drawn = null(u"Null あ").draw(30, 30, kWhite); }));
+    ExpectInside(ink, drawn, "null font");
+  });
+}
+
+// Enough distinct kanji at size 128 to fill the atlas several times over, a few at a time: every
+// line still draws its full ink.
+TEST(TextDrawTest, TextStaysCorrectWhileTheAtlasFillsAgainAndAgain) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    const Font font(128);
+    auto* fonts = static_cast<CFont*>(VoxilEngine::GetFont());
+    std::uint32_t generations = 0;
+    const String kanji = test::InkedKanji(0, 520);
+    for (int line = 0; line < 260; ++line) {
+      const String text = kanji.substr(line * 2, 2);
+      RectF drawn;
+      const Ink ink = InkIn(Frame([&] { drawn = font(text).draw(0, 0, kWhite); }));
+      ExpectInside(ink, drawn, "line " + std::to_string(line));
+      generations = fonts->get(font.id())->cache.generation;
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GE(generations, 9u) << "the largest atlas was started afresh";
+  });
+}
+
+TEST(TextDrawTest, BadFontsFallBackToTheNullFont) {
+  RunFolder folder;
+  folder.writeFile("corrupt.ttf", std::string(4096, '\x5A'));
+  const std::string log = test::StderrOf([] { RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    IVoxilFont* fonts = VoxilEngine::GetFont();
+    EXPECT_EQ(fonts->create(u"", 20), 0u);
+    EXPECT_EQ(fonts->create(String(32, u'x'), 20), 0u);
+    EXPECT_NE(fonts->create(String(31, u'x'), 20), 0u);  // unknown, stood in for
+    EXPECT_EQ(fonts->create(u"UmePlus P Gothic", 0), 0u);
+    EXPECT_EQ(fonts->create(u"UmePlus P Gothic", 129), 0u);
+    EXPECT_NE(fonts->create(u"UmePlus P Gothic", 128), 0u);
+    EXPECT_FALSE(fonts->registerFontFile(u"no/such/font.ttf", false));
+    EXPECT_FALSE(fonts->registerFontFile(u"corrupt.ttf", false));
+    EXPECT_TRUE(fonts->registerFontFile(u"engine/fonts/mplus/mplus-1p-bold.otf", false));
+    EXPECT_TRUE(fonts->registerFontFile(u"engine/fonts/mplus/mplus-1p-bold.otf", false));  // warned
+    // The null font draws for every failed creation.
+    const Font bad(0);
+    EXPECT_TRUE(bad.isNull());
+    RectF drawn;
+    const Ink ink = InkIn(Frame([&] { drawn = bad(u"ABC").draw(10, 10, kWhite); }));
+    ExpectInside(ink, drawn, "size 0");
+  }); });
+  for (const char* text : {"CFont: 空の フォント名です。", "フォントの名前が長すぎるため、Font の作成に失敗しました。",
+                           "Font のサイズは 1 以上 128 以下にしてください。", "CFont: Font の作成に失敗しました。",
+                           "システムに登録しようとしたフォント \"no/such/font.ttf\" が見つかりませんでした。",
+                           "システムに登録しようとしたフォント \"corrupt.ttf\" が見つかりませんでした。",
+                           "フォント \"engine/fonts/mplus/mplus-1p-bold.otf\" はすでにシステムに登録されています。"})
+    EXPECT_NE(log.find(text), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace vxl
