@@ -5,15 +5,36 @@ include(GNUInstallDirs)
 
 # The libraries the engine links, as pkg-config modules (the package finds them again), and the
 # Debian packages that bring them with their headers.
-set(VXL_PKGCONFIG_MODULES "sdl2 epoxy libpng libturbojpeg libopenjp2 libwebp libtiff-4")
+set(VXL_PKGCONFIG_MODULES
+    "sdl2 epoxy FAudio freetype2 fontconfig vorbisfile vorbisenc vorbis ogg libpng libturbojpeg libopenjp2 libwebp libtiff-4")
 set(VXL_DEBIAN_DEPENDS g++ cmake pkg-config libsdl2-dev libepoxy-dev libgl1-mesa-dri libx11-dev
     libpng-dev zlib1g-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libgif-dev libtiff-dev
-    libopencv-imgproc-dev libboost-dev)
+    libopencv-imgproc-dev libboost-dev libfaudio-dev libsoundtouch-dev libfreetype-dev
+    libfontconfig-dev libogg-dev libvorbis-dev)
+
+# Every subsystem's library (the vxl_* static libraries outside tests and benchmarks).
+function(vxl_collect_libraries dir out)
+  set(found "")
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" AND t MATCHES "^vxl_")
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    if(NOT sub MATCHES "/(tests|bench|examples)$")
+      vxl_collect_libraries(${sub} more)
+      list(APPEND found ${more})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+vxl_collect_libraries(${PROJECT_SOURCE_DIR} VXL_ENGINE_LIBRARIES)
 
 # The subsystems link each other in a cycle (the engine object makes every component, and the
 # components call back into it); one archive lets any link order resolve them.
-set(VXL_ENGINE_LIBRARIES vxl_platform vxl_base vxl_core vxl_file vxl_image vxl_window vxl_input
-                         vxl_graphics vxl_font vxl_audio vxl_gui vxl_main)
 add_library(voxil STATIC)
 foreach(lib ${VXL_ENGINE_LIBRARIES})
   target_sources(voxil PRIVATE $<TARGET_OBJECTS:${lib}>)

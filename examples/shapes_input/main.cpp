@@ -3,6 +3,8 @@
 // keys and the mouse for the next frame: every test within one frame sees the same state.
 #include <vxl/Voxil.hpp>
 
+#include <algorithm>
+
 using namespace vxl;
 
 void Main() {
@@ -30,9 +32,9 @@ void Main() {
 
     // Later drawing covers earlier drawing.
     Rect(0, 400, Window::Width(), 80).draw(Color(40, 60, 90));
-    square.draw(square.intersects(ball) ? Color(255, 80, 80) : Color(255, 200, 0));
+    square.draw(intersects(RectF(square.x, square.y, square.w, square.h), ball) ? Color(255, 80, 80) : Color(255, 200, 0));
     ball.draw(ball.mouseOver() ? Color(120, 220, 255) : Color(0, 160, 220));
     ball.drawFrame(0, 3, Color(255, 255, 255));
-    Line(Vec2(square.x + 30.0, square.y + 30.0), Vec2(ball.x, ball.y)).draw(2, Color(255, 255, 255, 128));
+    square.drawFrame(0, 2, Color(255, 255, 255, 128));  // a band just outside the square
   }
 }

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# run_until_escape.sh PROGRAM: starts PROGRAM in its own folder, waits until its window shows a
-# drawn frame (more than one colour in a screenshot of the window), presses Escape, and expects
-# exit code 0. Needs an X display.
+# run_until_escape.sh PROGRAM: starts a copy of PROGRAM with its "engine" folder in a fresh run
+# folder, waits until its window shows a drawn frame (more than one colour in a screenshot of the
+# window), presses Escape, and expects exit code 0. Needs an X display.
 set -uo pipefail
-program=$(realpath "$1")
-cd "$(dirname "$program")"
+source=$(realpath "$1")
+run=$(mktemp -d)
+trap 'rm -rf "$run"' EXIT
+cp "$source" "$run/" && cp -r "$(dirname "$source")/engine" "$run/engine"
+rm -f "$run/engine/config.ini"
+program=$run/$(basename "$source")
+cd "$run"
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} VOXIL_MESSAGE_BOX=stderr
 "$program" >/dev/null 2>stderr.txt &
 pid=$!

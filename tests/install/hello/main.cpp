@@ -1,14 +1,10 @@
-// A game of a few lines against the installed engine.
 #include <vxl/Voxil.hpp>
-
-#include <cstdio>
-
 using namespace vxl;
 
-void Main() {
+void Main() {  // the engine calls Main on its game thread
   Window::SetTitle(u"hello");
-  while (System::Update()) {
-    Rect(40, 40, 200, 100).draw(Color(255, 160, 0));
-    Circle(400, 200, 60).draw(Color(0, 200, 255));
+  const Font font(30);  // size 30, built-in typeface 0
+  while (System::Update()) {  // presents the frame; false on Escape or close
+    font(u"こんにちは、Voxil!").drawCenter(Vec2(Window::Width() / 2.0, Window::Height() / 2.0));
   }
 }
