@@ -26,6 +26,10 @@ else
   for p in libsdl2-dev libepoxy-dev; do
     [[ "$depends" == *"$p"* ]] || { echo "not declared: $p" >&2; exit 1; }
   done
+  # apt resolves every declared dependency (a simulation: nothing is installed).
+  if command -v apt-get >/dev/null; then
+    apt-get install -s -qq "$deb" >"$work/apt.txt" 2>&1 || { cat "$work/apt.txt" >&2; exit 1; }
+  fi
   dpkg-deb -x "$deb" "$work/root"
   prefix=$work/root/usr
 fi
