@@ -66,7 +66,8 @@ TEST(SplashPixelsTest, ColoursArePremultipliedAndStoredBlueFirst) {
 class SplashWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_STREQ(platform::SelectVideo().name(), "SDL2");
+    ASSERT_TRUE(platform::SelectVideo());
+    ASSERT_STREQ(platform::GetVideo().name(), "SDL2");
     picture = SplashPicture();
     ASSERT_FALSE(picture.isEmpty()) << "the build copies engine/splash.png";
   }
