@@ -14,7 +14,6 @@
 
 namespace vxl::platform {
 
-std::unique_ptr<Gpu> CreateNullGpu();
 
 namespace {
 
