@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "core/VoxilEngine.hpp"
@@ -13,6 +14,7 @@
 #include "support/Process.hpp"
 #include "support/RunFolder.hpp"
 #include "vxl/GUI.hpp"
+#include "vxl/Image.hpp"
 #include "vxl/Input.hpp"
 #include "vxl/System.hpp"
 
@@ -275,6 +277,52 @@ TEST(GuiRunTest, TheWindowAndItsWidgetsAreDrawnWhereTheirRectanglesSay) {
     EXPECT_TRUE(IsColour(frame, {line.x + (w.w - 30) - 1, line.y + 1}, style.lineColor));
     EXPECT_TRUE(IsColour(frame, {line.x + (w.w - 30), line.y + 1}, *style.background));
     EXPECT_TRUE(IsColour(frame, {line.x + 5, line.y + 3}, *style.background));
+  });
+}
+
+TEST(GuiRunTest, TheCursorTextureFollowsTheMouseWithItsHotspot) {
+  RunFolder folder;
+  RunEngineWith([] {
+    XMouse mouse;
+    const Texture red(Image(8, 8, Color(255, 0, 0)));
+    GUICursor::Set(red(8, 8), {2, 3});
+    mouse.moveTo({200, 150});
+    const auto shot = [] {
+      VoxilEngine::GetGraphics()->captureNextFrame();
+      EXPECT_TRUE(System::Update());
+      platform::FrameImage frame;
+      EXPECT_TRUE(VoxilEngine::GetGraphics()->takeCapturedFrame(frame));
+      return frame;
+    };
+    platform::FrameImage frame = shot();
+    EXPECT_TRUE(IsColour(frame, {198, 147}, Color(255, 0, 0)));
+    EXPECT_TRUE(IsColour(frame, {205, 154}, Color(255, 0, 0)));
+    EXPECT_TRUE(IsColour(frame, {197, 147}, Color(11, 22, 33)));
+    EXPECT_TRUE(IsColour(frame, {198, 155}, Color(11, 22, 33)));
+    GUICursor::Set(std::nullopt);
+    frame = shot();
+    EXPECT_TRUE(IsColour(frame, {200, 150}, Color(11, 22, 33)));
+  });
+}
+
+TEST(GuiRunTest, TheNullWindowTakesNoWidgets) {
+  RunFolder folder;
+  RunEngineWith([] {
+    GUI none;
+    for (int i = 0; i < 1000; ++i) none.addButton(u"b", u"B");
+    none.addSlider(u"s", 0, 1, 0.5);
+    ASSERT_TRUE(System::Update());
+    EXPECT_FALSE(none.getButtonState(u"b").enabled);  // a real button reads enabled
+    EXPECT_EQ(none.getSliderState(u"s").length, 0);
+    EXPECT_EQ(none.getRect(), Rect());
+    GUI real(Style());
+    real.addButton(u"b", u"B");
+    EXPECT_TRUE(real.getButtonState(u"b").enabled);
+    EXPECT_FALSE(real.setSliderValue(u"missing", 0.5));
+    real.addSlider(u"s", 0, 10, 0);
+    EXPECT_FALSE(real.setSliderValue(u"s", std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_TRUE(real.setSliderValue(u"s", 5));
+    EXPECT_EQ(real.getSliderState(u"s").pos, real.getSliderState(u"s").length / 2);
   });
 }
 

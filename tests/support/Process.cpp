@@ -83,9 +83,10 @@ std::string WaitForWindowOf(pid_t pid, std::chrono::milliseconds timeout, const 
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   const std::string prefix = display.empty() ? "" : "DISPLAY=" + display + " ";
   while (std::chrono::steady_clock::now() < deadline) {
-    const std::string id =
-        Shell(prefix + "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1");
-    if (!id.empty()) return id;
+    // The start-up splash has no name: the program's window is the named one.
+    std::istringstream ids(Shell(prefix + "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    for (std::string id; std::getline(ids, id);)
+      if (!id.empty() && !Shell(prefix + "xdotool getwindowname " + id + " 2>/dev/null").empty()) return id;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return "";

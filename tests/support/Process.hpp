@@ -35,7 +35,8 @@ class ChildProcess {
 // Runs a shell command, returns its standard output (trailing newline removed).
 std::string Shell(const std::string& command);
 
-// Waits until a visible window of `pid` exists; returns its X id, or "" after the timeout.
+// Waits until the visible main window of `pid` exists (not its nameless splash); returns its X
+// id, or "" after the timeout.
 // `display` (":N") names another X server than $DISPLAY.
 std::string WaitForWindowOf(pid_t pid, std::chrono::milliseconds timeout, const std::string& display = "");
 
