@@ -17,7 +17,10 @@ fail() { echo "run_until_escape: $*" >&2; tail -20 stderr.txt >&2; kill -9 $pid 
 
 window=""
 for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
+  # The program's window is its named one (the start-up splash has no name).
+  for id in $(xdotool search --onlyvisible --pid $pid 2>/dev/null); do
+    [ -n "$(xdotool getwindowname "$id" 2>/dev/null)" ] && window=$id && break
+  done
   [ -n "$window" ] && break
   kill -0 $pid 2>/dev/null || fail "the program ended before showing a window"
   sleep 0.05
