@@ -89,7 +89,8 @@ TEST(ProgramTest, ShowsTheClearColourAndTheGameTitle) {
   // The frame as the X server shows it.
   const std::string shot = (folder.path() / "shot.png").string();
   Shell("/usr/bin/import -window " + window + " " + shot);
-  EXPECT_EQ(Shell("/usr/bin/convert " + shot + " -format '%w %h %[pixel:p{320,240}] %[pixel:p{0,0}]' info:"),
+  // Above the title menu's heading the frame shows the clear colour.
+  EXPECT_EQ(Shell("/usr/bin/convert " + shot + " -format '%w %h %[pixel:p{320,40}] %[pixel:p{0,0}]' info:"),
             "640 480 srgb(11,22,33) srgb(11,22,33)");
   Shell("xdotool windowfocus --sync " + window + " key Escape");
   EXPECT_EQ(game.wait(20s), 0);

@@ -26,7 +26,7 @@ void ExpectRealGlDriver() {
 
 void ExpectRealGlDriverInLog(const std::string& programLog) {
   EXPECT_NE(programLog.find("Video driver: x11"), std::string::npos) << programLog;
-  const std::size_t gl = programLog.find("OpenGL driver: ");
+  const std::size_t gl = programLog.find("OpenGL driver type: ");
   ASSERT_NE(gl, std::string::npos) << programLog;
   const std::string line = programLog.substr(gl, programLog.find('\n', gl) - gl);
   EXPECT_EQ(line.find("null"), std::string::npos) << line;
