@@ -205,6 +205,18 @@ TEST(GameProgram, ClearingTheLastStageWritesTheScoreIntoTheRanking) {
   game.tap("Return");
   game.waitForScreen(Screen::Ranking);
   EXPECT_EQ(ReadBytes("ranking.txt"), kMark + "20000\n15000\n10000\n5000\n2120\n1000\n");
+
+  // A new game starts from 0. The block count since the paddle was last touched is the run's,
+  // not the game's: this block is the second in a row and scores 140.
+  game.tap("Return");
+  game.waitForScreen(Screen::Title);
+  game.tap("Return");
+  game.waitForScreen(Screen::Play);
+  game.tap("Return");
+  game.waitForScreen(Screen::Clear);
+  game.tap("Return");
+  game.waitForScreen(Screen::Ranking);
+  EXPECT_EQ(ReadBytes("ranking.txt"), kMark + "20000\n15000\n10000\n5000\n2140\n2120\n");
   game.endWithEscape();
 }
 
