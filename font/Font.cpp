@@ -59,8 +59,8 @@ class MeasuredGlyphs final : public GlyphLookup {
  public:
   explicit MeasuredGlyphs(FontData& font) : font_(font) {}
   bool find(char32_t c, GlyphInfo& out) override {
-    if (const auto it = font_.cache.glyphs.find(c); it != font_.cache.glyphs.end()) {
-      out = it->second;
+    if (const GlyphInfo* glyph = font_.cache.glyphs.find(c)) {
+      out = *glyph;
       return true;
     }
     platform::GlyphMetrics m;
@@ -242,14 +242,21 @@ RectF CFont::drawWithFunction(std::uint32_t id, const String& text, const Vec2& 
 
 RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position,
                         const FontDrawParameters& parameters, const GlyphFunction* function) {
-  cacheGlyphs(font, text);
   // A caller's function may draw text itself: it must not see this text's glyphs change.
   std::vector<PlacedGlyph> own;
   std::vector<PlacedGlyph>& placed = function ? own : m_placed;
   placed.clear();
+  const LineMetrics lines{LineHeight(font.metrics.height, parameters.lineSpacing), font.tabWidth};
+  // Text drawn before is laid out straight from the cache; only text with new characters is
+  // cached first and laid out again.
   CachedGlyphs glyphs(font.cache.glyphs);
-  const Rect box = LayOutText(text, {LineHeight(font.metrics.height, parameters.lineSpacing), font.tabWidth},
-                              glyphs, &placed);
+  Rect box = LayOutText(text, lines, glyphs, &placed);
+  if (glyphs.missing > 0) {
+    cacheGlyphs(font, text);
+    placed.clear();
+    CachedGlyphs cached(font.cache.glyphs);
+    box = LayOutText(text, lines, cached, &placed);
+  }
   IVoxilSprite* sprite = VoxilEngine::GetSprite();
   if (sprite) {
     const Texture& atlas = font.atlas->texture;
@@ -305,9 +312,9 @@ TextureRegion CFont::glyphTexture(std::uint32_t id, char32_t character) {
   const auto font = get(id);
   if (!font) return {};
   cacheGlyphs(*font, ToUtf16(character));
-  const auto it = font->cache.glyphs.find(character);
-  if (it == font->cache.glyphs.end() || it->second.bitmapBytes == 0) return {Texture(), {}, {}};
-  const GlyphInfo& g = it->second;
+  const GlyphInfo* glyph = font->cache.glyphs.find(character);
+  if (!glyph || glyph->bitmapBytes == 0) return {Texture(), {}, {}};
+  const GlyphInfo& g = *glyph;
   const auto w = static_cast<float>(font->cache.atlasWidth), h = static_cast<float>(font->cache.atlasHeight);
   return {font->atlas->texture, {g.x / w, g.y / h, (g.x + g.width) / w, (g.y + g.height) / h},
           {static_cast<double>(g.width), static_cast<double>(g.height)}};

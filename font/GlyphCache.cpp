@@ -1,6 +1,7 @@
 #include "font/GlyphCache.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vxl {
 namespace {
@@ -43,8 +44,8 @@ Packed PackGlyph(GlyphCache& cache, GlyphSource& source, GlyphAtlas& atlas, char
   if (box.x < 0 || box.y < 0 || box.x + box.w > cache.atlasWidth || box.y + box.h > cache.atlasHeight)
     return Packed::Failed;
   if (!atlas.upload(box, source.scratch.data(), padding)) return Packed::Failed;
-  cache.glyphs[c] = {box.x, box.y, box.w, box.h, ascent - drawn.originY, static_cast<std::int32_t>(bytes),
-                     drawn.cellIncX, drawn.originX};
+  cache.glyphs.set(c, {box.x, box.y, box.w, box.h, ascent - drawn.originY, static_cast<std::int32_t>(bytes),
+                       drawn.cellIncX, drawn.originX});
   return Packed::Done;
 }
 
@@ -60,7 +61,7 @@ Packed PackText(GlyphCache& cache, GlyphSource& source, std::u16string_view text
       continue;
     }
     if (IsControl(ch.c) || platform::GlyphBitmapBytes(m) == 0) {
-      cache.glyphs[ch.c] = InkFreeGlyph(cache, m, source.metrics.ascent);
+      cache.glyphs.set(ch.c, InkFreeGlyph(cache, m, source.metrics.ascent));
       continue;
     }
     const Packed packed = PackGlyph(cache, source, atlas, ch.c, m);
@@ -80,6 +81,45 @@ bool NewAtlas(GlyphCache& cache, GlyphAtlas& atlas, std::int32_t height) {
 }
 
 }  // namespace
+
+const GlyphInfo& GlyphMap::at(char32_t c) const {
+  const GlyphInfo* glyph = find(c);
+  if (!glyph) throw std::out_of_range("GlyphMap::at");
+  return *glyph;
+}
+
+const GlyphInfo* GlyphMap::findAstral(char32_t c) const {
+  const auto it = m_astral.find(c);
+  return it == m_astral.end() ? nullptr : &it->second;
+}
+
+void GlyphMap::set(char32_t c, const GlyphInfo& glyph) {
+  if (c > 0xFFFF) {
+    m_size += m_astral.insert_or_assign(c, glyph).second ? 1 : 0;
+    return;
+  }
+  std::unique_ptr<Page>& page = m_pages[c >> 8];
+  if (!page) page = std::make_unique<Page>();
+  m_size += page->present[c & 0xFF] ? 0 : 1;
+  page->present[c & 0xFF] = true;
+  page->glyphs[c & 0xFF] = glyph;
+}
+
+void GlyphMap::clear() {
+  for (auto& page : m_pages) page.reset();
+  m_astral.clear();
+  m_size = 0;
+}
+
+std::vector<std::pair<char32_t, GlyphInfo>> GlyphMap::entries() const {
+  std::vector<std::pair<char32_t, GlyphInfo>> all;
+  for (std::size_t p = 0; p < m_pages.size(); ++p)
+    if (m_pages[p])
+      for (std::size_t i = 0; i < 256; ++i)
+        if (m_pages[p]->present[i]) all.emplace_back(static_cast<char32_t>(p * 256 + i), m_pages[p]->glyphs[i]);
+  for (const auto& entry : m_astral) all.push_back(entry);
+  return all;
+}
 
 GlyphInfo UncachedGlyph(const platform::GlyphMetrics& m, std::int32_t ascent) {
   return {0, 0, m.blackBoxX, m.blackBoxY, ascent - m.originY,

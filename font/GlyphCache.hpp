@@ -1,7 +1,9 @@
 #pragma once
 // A font's glyph cache: which characters are rasterised, where their bitmaps lie in the font's
 // alpha atlas, and how the atlas is packed and grown.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -51,8 +53,37 @@ class GlyphAtlas {
   virtual bool upload(const Rect& box, const std::uint8_t* levels, std::int32_t padding) = 0;
 };
 
+// Glyphs by character. Every drawn character is looked up once a frame, so the Basic
+// Multilingual Plane is a two-level table (pages of 256 made on first use) rather than a hash.
+class GlyphMap {
+ public:
+  const GlyphInfo* find(char32_t c) const {
+    if (c > 0xFFFF) return findAstral(c);
+    const Page* page = m_pages[c >> 8].get();
+    return page && page->present[c & 0xFF] ? &page->glyphs[c & 0xFF] : nullptr;
+  }
+  bool contains(char32_t c) const { return find(c) != nullptr; }
+  const GlyphInfo& at(char32_t c) const;  // throws std::out_of_range when missing
+  void set(char32_t c, const GlyphInfo& glyph);
+  void clear();
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  std::vector<std::pair<char32_t, GlyphInfo>> entries() const;
+
+ private:
+  struct Page {
+    std::array<GlyphInfo, 256> glyphs;
+    std::array<bool, 256> present{};
+  };
+  const GlyphInfo* findAstral(char32_t c) const;
+
+  std::array<std::unique_ptr<Page>, 256> m_pages;
+  std::unordered_map<char32_t, GlyphInfo> m_astral;
+  std::size_t m_size = 0;
+};
+
 struct GlyphCache {
-  std::unordered_map<char32_t, GlyphInfo> glyphs;
+  GlyphMap glyphs;
   std::int32_t penX = 0;
   std::int32_t penY = 0;
   std::int32_t atlasWidth = kAtlasWidth;

@@ -19,19 +19,24 @@ class GlyphLookup {
   virtual bool find(char32_t c, GlyphInfo& out) = 0;
 };
 
-// The glyphs already in a font's cache.
+// The glyphs already in a font's cache; counts the characters it did not have.
 class CachedGlyphs final : public GlyphLookup {
  public:
-  explicit CachedGlyphs(const std::unordered_map<char32_t, GlyphInfo>& glyphs) : glyphs_(glyphs) {}
+  explicit CachedGlyphs(const GlyphMap& glyphs) : glyphs_(glyphs) {}
   bool find(char32_t c, GlyphInfo& out) override {
-    const auto it = glyphs_.find(c);
-    if (it == glyphs_.end()) return false;
-    out = it->second;
+    const GlyphInfo* glyph = glyphs_.find(c);
+    if (!glyph) {
+      ++missing;
+      return false;
+    }
+    out = *glyph;
     return true;
   }
 
+  std::size_t missing = 0;
+
  private:
-  const std::unordered_map<char32_t, GlyphInfo>& glyphs_;
+  const GlyphMap& glyphs_;
 };
 
 struct LineMetrics {

@@ -200,7 +200,7 @@ TEST_F(GlyphCacheTest, NewRowsStartAtTheLeftEdge) {
   ASSERT_TRUE(font.cacheText(Kanji(0, 40)));
   const std::int32_t cell = font.face->metrics().height;
   int rowsStarted = 0;
-  for (const auto& [c, g] : font.cache.glyphs) {
+  for (const auto& [c, g] : font.cache.glyphs.entries()) {
     if (g.bitmapBytes == 0) continue;
     // Each row is one cell high, and its first glyph's box starts at x = 0.
     const std::int32_t rowTop = g.y - g.yOffset;
@@ -235,7 +235,7 @@ TEST_F(GlyphCacheTest, GrowsByHalfAndNeverWritesPastTheAtlas) {
     ASSERT_TRUE(deep.cacheText(text));
   }
   EXPECT_EQ(deep.atlas.heights, (std::vector<std::int32_t>{256, 384}));
-  for (const auto& [c, g] : font.cache.glyphs) {
+  for (const auto& [c, g] : font.cache.glyphs.entries()) {
     if (g.bitmapBytes) {
       EXPECT_LE(g.y + g.height, font.cache.atlasHeight);
     }
