@@ -137,6 +137,11 @@ Wave ReadWav(BinaryReader& file) {
   Wave wave;
   wave.setSampleRate(format->sampleRate);
   wave.samples.resize(frames);
+  // 16-bit stereo is already the wave's own layout.
+  if (format->bitsPerSample == 16 && format->channels == 2) {
+    std::memcpy(wave.samples.data(), bytes.data(), bytes.size());
+    return wave;
+  }
   for (std::uint64_t i = 0; i < frames; ++i) wave.samples[i] = ConvertFrame(bytes.data() + i * frameBytes, *format);
   return wave;
 }

@@ -46,7 +46,10 @@ STATE StartStageScene(Game& game) {
 }
 
 STATE PlayScene(Game& game) {
-  const PlayKeys keys{.launch = vxl::KeyReturn.clicked(), .left = vxl::KeyLeft.pressed(), .right = vxl::KeyRight.pressed()};
+  return PlayStep(game, {.launch = vxl::KeyReturn.clicked(), .left = vxl::KeyLeft.pressed(), .right = vxl::KeyRight.pressed()});
+}
+
+STATE PlayStep(Game& game, PlayKeys keys) {
   const FrameResult result = PlayFrame(game.field, game.stage.area.x, vxl::Window::Height(), keys);
   if (result.blockHit) game.hitSound.playMulti(1.0);
   if (result.outcome == PlayOutcome::GameOver) return STATE::GameOver;

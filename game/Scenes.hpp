@@ -29,11 +29,15 @@ struct Game {
   Ranking ranking;
 };
 
+// The fonts and the sounds, made once the engine runs.
+void SetUpGame(Game& game);
+
 STATE TitleScene(Game& game);
 STATE RankingScene(Game& game);
 STATE LoadStageScene(Game& game);
 STATE StartStageScene(Game& game);
-STATE PlayScene(Game& game);
+STATE PlayScene(Game& game);  // PlayStep with this frame's keys
+STATE PlayStep(Game& game, PlayKeys keys);
 STATE ClearScene(Game& game);
 STATE GameOverScene(Game& game);
 

@@ -335,6 +335,8 @@ struct FoldCase {
   std::uint64_t position;
 };
 
+void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.name; }
+
 class FoldPositionCases : public testing::TestWithParam<FoldCase> {};
 
 TEST_P(FoldPositionCases, GiveThePlaceInTheWave) {

@@ -55,6 +55,8 @@ struct ReadCase {
   std::uint32_t sampleRate;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class WavRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(WavRead, GivesTheFramesAndRate) {
@@ -103,6 +105,8 @@ struct BadCase {
   const char* name;
   std::string file;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class WavReject : public testing::TestWithParam<BadCase> {};
 
@@ -226,6 +230,17 @@ TEST(OggVorbis, WavesOfOneBlockOrLessKeepEveryFrame) {
       EXPECT_GT(loud, static_cast<int>(frames / 4)) << frames;
     }
   }
+}
+
+// Fixtures made with libvorbisenc: 2,205 frames of 441 Hz at 22,050 Hz in one channel, and a
+// stream of three channels.
+TEST(OggVorbis, OneChannelGoesToBothAndThreeChannelsAreRefused) {
+  const Wave mono(Utf8ToString(VXL_SOURCE_DIR "/tests/audio/data/mono.ogg"));
+  EXPECT_EQ(mono.sampleRate(), 22050u);
+  ASSERT_EQ(mono.length(), 2205u);
+  for (std::uint32_t f : mono.samples) ASSERT_EQ(Wave::Left(f), Wave::Right(f));
+  EXPECT_NEAR(Frequency(mono), 441.0, 5.0);
+  EXPECT_TRUE(Wave(Utf8ToString(VXL_SOURCE_DIR "/tests/audio/data/three.ogg")).isEmpty());
 }
 
 TEST(WaveLoad, UnopenableAndUnsupportedFilesAreLogged) {

@@ -57,6 +57,8 @@ struct AmplitudeCase {
   std::int16_t value;
 };
 
+void PrintTo(const AmplitudeCase& c, std::ostream* os) { *os << c.name; }
+
 class WaveAmplitude : public testing::TestWithParam<AmplitudeCase> {};
 
 // A function's amplitude becomes the frame value in both channels: truncated, wrapped in 16 bits
@@ -96,6 +98,8 @@ struct DurationCase {
   const char* name;
   double duration;
 };
+
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.name; }
 
 class WaveDuration : public testing::TestWithParam<DurationCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,6 +195,29 @@ TEST(StageFile, OpeningTwiceStartsAgainAndMissingFilesAreReported) {
     EXPECT_NE(log.find(path), std::string::npos) << log;
     EXPECT_EQ(file.next(stage, kWindow), StageRead::NoMore);
   }
+}
+
+// The stages the game ships with: plain ASCII, at least five, each named, each with blocks, and
+// every block well above the ball on the paddle (its top at y 384) on the window the game opens.
+TEST(StageFile, ShippedStagesFitTheWindow) {
+  const std::string text = vxl::test::ReadBytes(std::string(VXL_SOURCE_DIR) + "/game/data.txt");
+  EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c == '\n' || (c >= ' ' && c < 127); }));
+  std::vector<Stage> stages;
+  const std::string log = StderrOf([&] { stages = ReadAll(text); });
+  EXPECT_EQ(log, "");  // no size refused
+  ASSERT_GE(stages.size(), 5u);
+  std::vector<vxl::String> names;
+  for (const Stage& stage : stages) {
+    names.push_back(stage.name);
+    EXPECT_LE(stage.area.x, 480) << "the panel needs the rest of the window";
+    Field field;
+    StartStage(field, stage);
+    EXPECT_GT(field.blocks.size(), 10u);
+    for (const vxl::Rect& block : field.blocks) EXPECT_LE(block.y + block.h, 340);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+  EXPECT_EQ(std::count(names.begin(), names.end(), kDefaultStageName), 0);
 }
 
 }  // namespace
