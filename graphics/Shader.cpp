@@ -145,7 +145,8 @@ void CShaderGL::bindCurrent() {
   const platform::GpuId vs = shaderOf(ShaderStage::Vertex, m_boundVertex);
   const platform::GpuId ps = shaderOf(ShaderStage::Pixel, m_boundPixel);
   std::string log;
-  if (!m_gpu->usePipeline(vs, ps, log))
+  // A pair that does not link is reported once; it is not linked again.
+  if (!m_gpu->usePipeline(vs, ps, log) && m_unlinked.insert({vs, ps}).second)
     Log(LogLevel::Fail, "シェーダ: " + m_boundVertex + " / " + m_boundPixel + " のリンクに失敗しました。" + log);
 }
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -66,6 +68,7 @@ class CShaderGL final : public IVoxilShader {
   std::string m_boundVertex;
   std::string m_boundPixel;
   bool m_bindingKnown = false;
+  std::set<std::pair<platform::GpuId, platform::GpuId>> m_unlinked;
 };
 
 std::unique_ptr<IVoxilShader> CreateShader();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/VoxilEngine.hpp"
 #include "graphics/Graphics.hpp"
@@ -54,12 +55,16 @@ CGLSprite::~CGLSprite() {
 }
 
 bool CGLSprite::init(platform::Gpu& gpu) {
-  m_gpu = &gpu;
   m_circle = Texture(String(u"engine/assets/circle.png"), true);
   if (m_circle.isNull()) {
     Log(LogLevel::Fail, "円テクスチャが見つかりませんでした。");
     return false;
   }
+  return createBuffers(gpu);
+}
+
+bool CGLSprite::createBuffers(platform::Gpu& gpu) {
+  m_gpu = &gpu;
   m_vertexBuffer = gpu.createBuffer(platform::BufferKind::Vertex, kRingVertices * sizeof(SpriteVertex));
   m_indexBuffer = gpu.createBuffer(platform::BufferKind::Index, kRingIndices * sizeof(std::uint16_t));
   if (!m_vertexBuffer || !m_indexBuffer || !m_constants.create(gpu, 16, 0, 0)) return false;
@@ -99,8 +104,14 @@ void CGLSprite::recordDraw(std::uint32_t kind, std::uint32_t indexCount) {
 void CGLSprite::closeBatch(bool full) {
   if (m_closed.size() <= m_closedCount) m_closed.emplace_back();
   Batch& batch = m_closed[m_closedCount++];
-  batch.vertices.assign(m_vertices.begin(), m_vertices.begin() + m_vertexCount);
-  batch.indices.assign(m_indices.begin(), m_indices.begin() + m_indexCount);
+  // The staging arrays change places with the batch's: the geometry is kept without a copy,
+  // and the batch's old arrays (of full size once used) become the new staging arrays.
+  batch.vertices.resize(kMaxBatchVertices);
+  batch.indices.resize(kMaxBatchIndices);
+  std::swap(batch.vertices, m_vertices);
+  std::swap(batch.indices, m_indices);
+  batch.vertexCount = m_vertexCount;
+  batch.indexCount = m_indexCount;
   m_vertexCount = 0;
   m_indexCount = 0;
   if (full) record(SpriteCommand::NextBatch, 0);
@@ -228,21 +239,33 @@ void CGLSprite::drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, Col
 
 void CGLSprite::writeQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, Color c0,
                           Color c1, Color c2, Color c3, const Float4* uv, std::uint32_t kind) {
-  const Room room = allocate(4, 6);
-  if (!room.vertices) return;
-  SpriteVertex* v = room.vertices;
-  v[0] = Vertex(p0.x, p0.y, c0);
-  v[1] = Vertex(p1.x, p1.y, c1);
-  v[2] = Vertex(p2.x, p2.y, c2);
-  v[3] = Vertex(p3.x, p3.y, c3);
+  // Every sprite and glyph comes through here: no room check beyond the batch limits.
+  if (m_vertexCount + 4 > kMaxBatchVertices || m_indexCount + 6 > kMaxBatchIndices) closeBatch(true);
+  SpriteVertex* v = m_vertices.data() + m_vertexCount;
+  std::uint16_t* idx = m_indices.data() + m_indexCount;
+  v[0].position = p0;
+  v[1].position = p1;
+  v[2].position = p2;
+  v[3].position = p3;
+  v[0].color = c0;
+  v[1].color = c1;
+  v[2].color = c2;
+  v[3].color = c3;
   if (uv) {
     v[0].texcoord = {uv->left, uv->top};
     v[1].texcoord = {uv->right, uv->top};
     v[2].texcoord = {uv->left, uv->bottom};
     v[3].texcoord = {uv->right, uv->bottom};
   }
-  for (int k = 0; k < 6; ++k) room.indices[k] = static_cast<std::uint16_t>(room.base + kQuadOrder[k]);
-  commit(4, 6, kind);
+  const auto base = static_cast<std::uint16_t>(m_vertexCount);
+  for (int k = 0; k < 6; ++k) idx[k] = static_cast<std::uint16_t>(base + kQuadOrder[k]);
+  m_vertexCount += 4;
+  m_indexCount += 6;
+  if (m_merging && m_lastKind == kind) {
+    m_commands.back().value += 6;
+    return;
+  }
+  recordDraw(kind, 6);
 }
 
 void CGLSprite::drawRect(const Float4& r, Color tl, Color tr, Color br, Color bl) {
@@ -307,16 +330,24 @@ std::uint32_t CGLSprite::kindOf(const Texture& texture) const {
   return texture.format() == TextureFormat::A8 ? DrawKind::Font : DrawKind::Sprite;
 }
 
+std::uint32_t CGLSprite::useTexture(const Texture& texture) {
+  // A texture's format never changes, so the kind of the bound one is remembered.
+  if (texture.id() != m_textureId[0] || m_textureQueue[0].empty()) {
+    setTexture(0, texture);
+    m_textureKind = kindOf(texture);
+  }
+  return m_textureKind;
+}
+
 void CGLSprite::drawTexturedRect(const Texture& texture, const Float4& r, const Float4& uv, Color c) {
-  setTexture(0, texture);
-  writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, c, c, c, c, &uv,
-            kindOf(texture));
+  const std::uint32_t kind = useTexture(texture);
+  writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, c, c, c, c, &uv, kind);
 }
 
 void CGLSprite::drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
                                  const Float2& p3, const Float4& uv, Color c) {
-  setTexture(0, texture);
-  writeQuad(p0, p1, p3, p2, c, c, c, c, &uv, kindOf(texture));
+  const std::uint32_t kind = useTexture(texture);
+  writeQuad(p0, p1, p3, p2, c, c, c, c, &uv, kind);
 }
 
 void CGLSprite::drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,
@@ -336,7 +367,7 @@ void CGLSprite::drawMesh(const Texture* texture, std::span<const SpriteVertex> v
     return;
   }
   const auto n = static_cast<std::uint32_t>(indices.size());
-  if (texture) setTexture(0, *texture);
+  const std::uint32_t kind = texture ? useTexture(*texture) : DrawKind::Shape;
   const Room room = allocate(v, n);
   if (!room.vertices) return;
   for (std::uint32_t k = 0; k < v; ++k) {
@@ -349,7 +380,7 @@ void CGLSprite::drawMesh(const Texture* texture, std::span<const SpriteVertex> v
     room.vertices[k] = vertex;
   }
   for (std::uint32_t k = 0; k < n; ++k) room.indices[k] = static_cast<std::uint16_t>(room.base + indices[k]);
-  commit(v, n, texture ? kindOf(*texture) : DrawKind::Shape);
+  commit(v, n, kind);
 }
 
 // ---- Curves and lines ----
@@ -449,8 +480,8 @@ void CGLSprite::drawLineString(const Vec2* points, std::size_t count, std::optio
 // ---- Replay ----
 
 bool CGLSprite::upload(const Batch& batch, std::int32_t& baseVertex, std::uint32_t& startIndex) {
-  const auto indexCount = static_cast<std::uint32_t>(batch.indices.size());
-  const auto vertexCount = static_cast<std::uint32_t>(batch.vertices.size());
+  const std::uint32_t indexCount = batch.indexCount;
+  const std::uint32_t vertexCount = batch.vertexCount;
   if (vertexCount == 0) return true;
   if (indexCount > 0) {
     const bool wrap = m_indexCursor + indexCount > kRingIndices;

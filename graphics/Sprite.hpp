@@ -126,6 +126,8 @@ class CGLSprite final : public IVoxilSprite {
   ~CGLSprite() override;
 
   bool init(platform::Gpu& gpu) override;
+  // The GPU side of init: the two rings and the transform's buffer.
+  bool createBuffers(platform::Gpu& gpu);
   bool hasQueuedDraws() const override { return m_closedCount > 0 || m_vertexCount > 0; }
   bool render() override;
 
@@ -192,6 +194,8 @@ class CGLSprite final : public IVoxilSprite {
   struct Batch {
     std::vector<SpriteVertex> vertices;
     std::vector<std::uint16_t> indices;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t indexCount = 0;
   };
 
   void record(std::uint32_t kind, std::uint32_t value);
@@ -203,6 +207,7 @@ class CGLSprite final : public IVoxilSprite {
   void bindPipeline(std::uint32_t pipeline);
   void writeTransform(const SpriteTransform& t);
   std::uint32_t kindOf(const Texture& texture) const;
+  std::uint32_t useTexture(const Texture& texture);  // binds it to slot 0; its draw kind
   void writeQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, Color c0, Color c1,
                  Color c2, Color c3, const Float4* uv, std::uint32_t kind);
 
@@ -235,6 +240,7 @@ class CGLSprite final : public IVoxilSprite {
   StencilState m_stencil;
   std::uint8_t m_stencilValue = 0;
   std::uint32_t m_textureId[2] = {kNoTexture, kNoTexture};  // ids only: the queue holds the handles
+  std::uint32_t m_textureKind = DrawKind::Sprite;
   bool m_stencilMode = false;
   std::uint32_t m_lastKind = DrawKind::None;
   bool m_merging = false;

@@ -151,5 +151,7 @@ class Gpu {
 
 // The GPU that goes with the chosen video driver.
 std::unique_ptr<Gpu> CreateGpu(Video& video);
+// The one that records and discards.
+std::unique_ptr<Gpu> CreateNullGpu();
 
 }  // namespace vxl::platform

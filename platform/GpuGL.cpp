@@ -14,7 +14,6 @@
 
 namespace vxl::platform {
 
-std::unique_ptr<Gpu> CreateNullGpu();
 
 namespace {
 
@@ -109,7 +108,12 @@ class GpuGL final : public Gpu {
  public:
   ~GpuGL() override {
     if (!context_) return;
-    // The names die with the context; only the context itself is let go.
+    // The names die with the context; only the context itself is let go, after the work in
+    // flight, and no longer current anywhere.
+    if (current()) {
+      glFinish();
+      SDL_GL_MakeCurrent(nullptr, nullptr);
+    }
     SDL_GL_DeleteContext(context_);
   }
 
@@ -154,7 +158,10 @@ class GpuGL final : public Gpu {
 
   bool attachThisThread() override { return context_ && SDL_GL_MakeCurrent(window_, context_) == 0; }
   void detachThisThread() override {
-    if (context_) SDL_GL_MakeCurrent(window_, nullptr);
+    if (!context_) return;
+    // The next thread starts from finished work: nothing of this one's is left in flight.
+    if (current()) glFinish();
+    SDL_GL_MakeCurrent(window_, nullptr);
   }
 
   // ---- The frame ----

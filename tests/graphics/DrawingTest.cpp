@@ -1,0 +1,230 @@
+// The 2D renderer drawing for real: the engine in a window on the GL driver, shapes drawn
+// through the public calls, the presented frame read back. Interiors are tested, not edges:
+// edge coverage depends on the rasteriser's tie rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/VoxilEngine.hpp"
+#include "graphics/Graphics.hpp"
+#include "graphics/Sprite.hpp"
+#include "graphics/Texture.hpp"
+#include "support/EngineHarness.hpp"
+#include "support/RunFolder.hpp"
+#include "vxl/Geometry.hpp"
+#include "vxl/Image.hpp"
+#include "vxl/System.hpp"
+#include "vxl/Texture.hpp"
+
+namespace vxl {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+const Color kClear(11, 22, 33, 255);
+const Color kRed(255, 0, 0);
+
+struct Frame {
+  platform::FrameImage image;
+  Color at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;
+    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
+  }
+};
+
+::testing::AssertionResult Near(Color actual, Color expected, int tolerance = 2) {
+  const int d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
+                          std::abs(actual.b - expected.b)});
+  if (d <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
+                                       << ") instead of (" << int(expected.r) << "," << int(expected.g) << ","
+                                       << int(expected.b) << ")";
+}
+
+IVoxilSprite& Sprite() { return *VoxilEngine::GetSprite(); }
+
+// Runs the engine, records `draw` in one frame and returns that frame as presented. `setup`
+// runs first in the same frame (textures, states).
+Frame DrawAndCapture(const std::function<void()>& draw) {
+  test::RunFolder folder;
+  Frame frame;
+  bool captured = false;
+  std::string device;
+  bool nullDevice = true;
+  const int code = test::RunEngineWith([&] {
+    IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
+    device = graphics->deviceDescription();
+    nullDevice = graphics->isNullDevice();
+    System::Update();  // the first update only shows the window
+    draw();
+    graphics->captureNextFrame();
+    System::Update();
+    captured = graphics->takeCapturedFrame(frame.image);
+  });
+  EXPECT_EQ(code, 0);
+  // Every figure below is meaningless on the window-less device.
+  EXPECT_FALSE(nullDevice);
+  EXPECT_NE(device.find("OpenGL"), std::string::npos) << device;
+  EXPECT_TRUE(captured);
+  if (!captured) frame.image = {640, 480, std::vector<std::uint8_t>(640 * 480 * 4, 0)};
+  return frame;
+}
+
+TEST(Drawing, AFilledRectangleCoversExactlyItsPixels) {
+  const Frame f = DrawAndCapture([] { Rect(100, 50, 40, 30).draw(kRed); });
+  int wrong = 0;
+  for (int y = 0; y < f.image.height; ++y)
+    for (int x = 0; x < f.image.width; ++x) {
+      const bool inside = x >= 100 && x < 140 && y >= 50 && y < 80;
+      wrong += !Near(f.at(x, y), inside ? kRed : kClear, 0);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+struct ShapeCase {
+  const char* name;
+  std::function<void()> draw;
+  std::vector<Point> inside;
+  std::vector<Point> outside;
+};
+
+const Float2 kCentre{320, 240};
+
+std::vector<ShapeCase> ShapeCases() {
+  return {
+      {"RectFrame", [] { Rect(100, 100, 100, 80).drawFrame(2, 2, kRed); },
+       {{100, 140}, {199, 140}, {150, 100}, {150, 179}}, {{150, 140}, {94, 140}, {206, 140}, {150, 94}}},
+      {"SmallCircle", [] { Circle(200, 200, 20).draw(kRed); },
+       {{200, 200}, {212, 200}, {200, 188}, {190, 210}}, {{224, 200}, {200, 176}, {218, 218}}},
+      {"LargeCircle", [] { Circle(320, 240, 100).draw(kRed); },
+       {{320, 240}, {410, 240}, {320, 150}, {260, 300}}, {{425, 240}, {320, 130}, {400, 320}}},
+      {"Ring", [] { Sprite().drawCircleFrame(kCentre, 50, 10, kRed); },
+       {{375, 240}, {265, 240}, {320, 185}, {320, 295}}, {{320, 240}, {360, 240}, {390, 240}}},
+      {"PieOfTheTopRightQuarter", [] { Sprite().drawCirclePie(kCentre, 100, 0, kPi / 2, kRed); },
+       {{360, 200}, {330, 160}, {400, 230}}, {{280, 200}, {360, 280}, {280, 280}, {430, 240}}},
+      {"ArcOfTheRightHalf", [] { Sprite().drawCircleArc(kCentre, 80, 0, kPi, 10, kRed); },
+       {{405, 240}, {380, 180}, {380, 300}}, {{235, 240}, {320, 240}, {420, 240}}},
+      {"Ellipse", [] { Sprite().drawEllipse(kCentre, 120, 40, kRed); },
+       {{320, 240}, {430, 240}, {320, 205}}, {{320, 185}, {450, 240}, {420, 275}}},
+      {"Line", [] { Sprite().drawLine({100, 100}, {300, 100}, 6, kRed, kRed); },
+       {{110, 100}, {200, 101}, {290, 99}}, {{200, 108}, {200, 92}, {310, 100}}},
+      {"ClosedLineString",
+       [] {
+         const Vec2 square[] = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
+         Sprite().drawLineString(square, 4, std::nullopt, 6, kRed, true);
+       },
+       {{200, 100}, {300, 200}, {200, 300}, {100, 200}, {101, 101}}, {{200, 200}, {200, 110}, {90, 200}}},
+  };
+}
+
+class ShapeDrawing : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeDrawing, ColoursItsInteriorAndLeavesTheOutside) {
+  const Frame f = DrawAndCapture(GetParam().draw);
+  for (const Point& p : GetParam().inside) EXPECT_TRUE(Near(f.at(p.x, p.y), kRed)) << "inside " << p.x << "," << p.y;
+  for (const Point& p : GetParam().outside)
+    EXPECT_TRUE(Near(f.at(p.x, p.y), kClear, 0)) << "outside " << p.x << "," << p.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeDrawing, testing::ValuesIn(ShapeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Drawing, ATextureIsSampledAndTinted) {
+  const Frame f = DrawAndCapture([] {
+    Image image(64, 64, Color(255, 255, 255));
+    for (int y = 0; y < 64; ++y)
+      for (int x = 32; x < 64; ++x) image.at(x, y) = Color(255, 0, 0);
+    const Texture texture(image);
+    texture(64, 64).draw(100, 100, Color(128, 255, 255));
+  });
+  EXPECT_TRUE(Near(f.at(110, 130), Color(128, 255, 255)));  // white, tinted
+  EXPECT_TRUE(Near(f.at(155, 130), Color(128, 0, 0)));      // red, tinted
+  EXPECT_TRUE(Near(f.at(170, 130), kClear, 0));
+}
+
+TEST(Drawing, AHalfTransparentRectangleBlendsOverAnother) {
+  const Frame f = DrawAndCapture([] {
+    Rect(100, 100, 100, 100).draw(kRed);
+    Rect(150, 150, 100, 100).draw(Color(0, 0, 255, 128));
+  });
+  EXPECT_TRUE(Near(f.at(175, 175), Color(127, 0, 128)));  // over red
+  EXPECT_TRUE(Near(f.at(225, 225), Color(5, 11, 144)));   // over the clear colour
+  EXPECT_TRUE(Near(f.at(125, 125), kRed));
+}
+
+TEST(Drawing, LaterDrawingCoversEarlierDrawing) {
+  const Frame f = DrawAndCapture([] {
+    Rect(100, 100, 100, 100).draw(kRed);
+    Circle(150, 150, 40).draw(Color(0, 255, 0));  // a textured square: another pipeline
+    Rect(140, 140, 20, 20).draw(Color(0, 0, 255));
+  });
+  EXPECT_TRUE(Near(f.at(110, 110), kRed));
+  EXPECT_TRUE(Near(f.at(150, 125), Color(0, 255, 0)));
+  EXPECT_TRUE(Near(f.at(150, 150), Color(0, 0, 255)));
+}
+
+TEST(Drawing, TheNullTextureIsYellow) {
+  const Frame f = DrawAndCapture([] {
+    const Texture failed(Image(), false);  // an empty image makes no texture
+    EXPECT_TRUE(failed.isNull());
+    failed(16, 16).draw(50, 50);
+  });
+  EXPECT_TRUE(Near(f.at(58, 58), Color(255, 255, 0)));
+  EXPECT_TRUE(Near(f.at(70, 58), kClear, 0));
+}
+
+// Glyph coverage in an A8 texture draws in the text colour with coverage as alpha.
+TEST(Drawing, FontTexturesDrawTheirCoverageInTheTintColour) {
+  const Frame f = DrawAndCapture([] {
+    const DynamicTexture atlas(32, 16, TextureFormat::A8);
+    ASSERT_FALSE(atlas.isNull());
+    std::vector<std::uint8_t> coverage(16 * 16, 16);
+    ASSERT_TRUE(VoxilEngine::GetTexture()->MapFont(atlas.id(), Rect(0, 0, 16, 16), coverage.data(), 0));
+    std::fill(coverage.begin(), coverage.end(), 8);
+    ASSERT_TRUE(VoxilEngine::GetTexture()->MapFont(atlas.id(), Rect(16, 0, 16, 16), coverage.data(), 0));
+    Sprite().setSamplerState(0, SamplerState::Of(Filter::Point, Address::Clamp));
+    Sprite().drawTexturedRect(atlas, {100, 100, 420, 260}, {0, 0, 1, 1}, Color(0, 255, 0));
+  });
+  EXPECT_TRUE(Near(f.at(150, 180), Color(0, 255, 0)));
+  // 8 of 16 is 127 of 255: about half green over the clear colour.
+  EXPECT_TRUE(Near(f.at(350, 180), Color(5, 138, 16), 3));
+}
+
+TEST(Drawing, FillRegionWritesOnlyTheIntersection) {
+  const Frame f = DrawAndCapture([] {
+    DynamicTexture texture(16, 16);
+    IVoxilTexture& textures = *VoxilEngine::GetTexture();
+    ASSERT_TRUE(textures.fill(texture.id(), Color(0, 0, 255), true));
+    ASSERT_TRUE(textures.fillRegion(texture.id(), Color(255, 0, 0), true, Rect(-4, -4, 12, 12)));
+    ASSERT_TRUE(textures.fillRegion(texture.id(), Color(0, 255, 0), true, Rect(20, 0, 4, 4)));  // off it
+    ASSERT_TRUE(textures.fillRegion(texture.id(), Color(0, 255, 0), true, Rect(12, 12, -2, 2)));  // empty
+    Sprite().setSamplerState(0, SamplerState::Of(Filter::Point, Address::Clamp));
+    Sprite().drawTexturedRect(texture, {0, 0, 160, 160}, {0, 0, 1, 1}, Color(255, 255, 255));
+  });
+  // Texel (x, y) covers pixels 10x..10x+9.
+  EXPECT_TRUE(Near(f.at(5, 5), kRed));
+  EXPECT_TRUE(Near(f.at(75, 75), kRed));    // texel 7: the last of the intersection
+  EXPECT_TRUE(Near(f.at(85, 85), Color(0, 0, 255)));
+  EXPECT_TRUE(Near(f.at(125, 125), Color(0, 0, 255)));
+  EXPECT_TRUE(Near(f.at(85, 5), Color(0, 0, 255)));
+}
+
+// The replay binds textures after the game may have let go of them.
+TEST(Drawing, ATextureReleasedBeforeTheReplayStillDraws) {
+  std::size_t textureCount = 0;
+  const Frame f = DrawAndCapture([&] {
+    {
+      const Texture green(Image(8, 8, Color(0, 255, 0)));
+      green(8, 8).draw(200, 200);  // drawn at 8 x 8 ...
+    }  // ... and its last copy is gone before the frame is composed
+    textureCount = static_cast<CGLSprite&>(Sprite()).queuedTextureCount();
+  });
+  EXPECT_EQ(textureCount, 1u);
+  EXPECT_TRUE(Near(f.at(204, 204), Color(0, 255, 0)));
+}
+
+}  // namespace
+}  // namespace vxl
