@@ -30,14 +30,17 @@ TEST(EngineObjectTest, OwnsAll37ComponentsForItsLifetime) {
 }
 
 // Components go in reverse order of their slots, the logger last: the system component's
-// farewell, written from its destructor, still reaches the log.
+// farewell, written from its destructor, still reaches the log file.
 TEST(EngineObjectTest, TheLoggerOutlivesEveryOtherComponent) {
   test::RunFolder folder;
-  const std::string out = test::StderrOf([] {
+  {
     VoxilEngine engine;
     VoxilEngine::GetLogger()->init();
-  });
-  EXPECT_NE(out.find("エンジンを終了しました。"), std::string::npos) << out;
+  }
+  std::string page;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    if (entry.path().string().ends_with("_log.html")) page = test::ReadBytes(entry.path());
+  EXPECT_NE(page.find("エンジンを終了しました。"), std::string::npos) << page;
 }
 
 }  // namespace
