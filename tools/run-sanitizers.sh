@@ -18,11 +18,11 @@ build() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
-  if [ -e /tmp/vxl-build.lock ]; then
-    flock /tmp/vxl-build.lock nice cmake --build "$dir" -j"$jobs"
-  else
-    cmake --build "$dir" -j"$jobs"
-  fi
+  # Keeps going past a program that does not build: the tests that did build still run, and
+  # the missing ones fail the run through CTest.
+  local lock=()
+  [ -e /tmp/vxl-build.lock ] && lock=(flock /tmp/vxl-build.lock nice)
+  "${lock[@]}" cmake --build "$dir" -j"$jobs" -- -k || { echo "sanitizers: $dir did not build completely" >&2; status=1; }
 }
 
 # Runs CTest inside Xvfb unless there is a display already.
