@@ -227,10 +227,11 @@ void CInput::addTouches(const TouchRecord* records, std::size_t count) {
     const TouchRecord& r = records[i];
     const bool up = r.flags & TouchFlag::Up;
     if (!m_mouse.primaryTouch) {
-      if (!up) m_mouse.primaryTouch = r.id;
-    } else if (up) {
-      m_mouse.primaryTouch.reset();
+      if (up) continue;
+      m_mouse.primaryTouch = r.id;  // the first finger down drives the mouse; later records
+      break;                        // (a second finger lifted, say) do not unseat it
     }
+    if (up) m_mouse.primaryTouch.reset();
   }
   for (std::size_t i = 0; i < count; ++i) {
     const Point screen(records[i].x / 100, records[i].y / 100);

@@ -1,5 +1,7 @@
 #include "platform/Thread.hpp"
 
+#include <SDL_thread.h>
+
 #include <chrono>
 #include <system_error>
 
@@ -13,6 +15,7 @@ bool Thread::start(std::function<void()> entry) {
   try {
     thread_ = std::thread([flag = running_, entry = std::move(entry)] {
       entry();
+      SDL_TLSCleanup();  // SDL's per-thread storage (its error text) of a thread it did not make
       flag->store(false, std::memory_order_release);
     });
   } catch (const std::system_error&) {

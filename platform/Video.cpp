@@ -82,9 +82,11 @@ bool SelectVideo() {
   return gVideoReady;
 }
 
-void SelectNullVideo() {
-  gVideo = CreateNullVideo();
-  gVideoReady = gVideo->init();
+void SelectNullVideo() { UseVideo(CreateNullVideo()); }
+
+void UseVideo(std::unique_ptr<Video> video) {
+  gVideo = std::move(video);
+  gVideoReady = gVideo && gVideo->init();
 }
 
 Video& GetVideo() {

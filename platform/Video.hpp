@@ -163,6 +163,7 @@ bool ClaimInstance(const std::string& name);
 // anything else selects a driver.
 bool SelectVideo();
 void SelectNullVideo();
+void UseVideo(std::unique_ptr<Video> video);  // a driver made by the caller (unit tests)
 Video& GetVideo();  // the selected driver; selects SDL when nothing is selected yet
 bool VideoReady();   // the selected driver started
 void ReleaseVideo();

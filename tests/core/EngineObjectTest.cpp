@@ -1,7 +1,10 @@
 // The engine object: every slot filled while it lives, none after.
 #include <gtest/gtest.h>
 
+#include "core/Logger.hpp"
 #include "core/VoxilEngine.hpp"
+#include "support/Files.hpp"
+#include "support/RunFolder.hpp"
 
 namespace vxl {
 namespace {
@@ -24,6 +27,20 @@ TEST(EngineObjectTest, OwnsAll37ComponentsForItsLifetime) {
   }
   EXPECT_EQ(VoxilEngine::Instance(), nullptr);
   EXPECT_EQ(FilledSlots(), 0);
+}
+
+// Components go in reverse order of their slots, the logger last: the system component's
+// farewell, written from its destructor, still reaches the log file.
+TEST(EngineObjectTest, TheLoggerOutlivesEveryOtherComponent) {
+  test::RunFolder folder;
+  {
+    VoxilEngine engine;
+    VoxilEngine::GetLogger()->init();
+  }
+  std::string page;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    if (entry.path().string().ends_with("_log.html")) page = test::ReadBytes(entry.path());
+  EXPECT_NE(page.find("エンジンを終了しました。"), std::string::npos) << page;
 }
 
 }  // namespace

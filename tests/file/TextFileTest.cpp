@@ -68,6 +68,19 @@ TEST(TextWriter, NonAsciiTextInEveryEncoding) {
   }
 }
 
+// Pairs in one write, at both ends of the planes above the first: the code point each pair
+// stands for is what the UTF-8 file holds, and what reading it gives back.
+TEST(TextWriter, SurrogatePairsBecomeTheirCodePointsInUtf8) {
+  RunFolder folder(false);
+  const String text = u"\U00010000\U0001F600\U0010FFFF";
+  {
+    TextWriter writer(u"pairs.txt", OpenMode::Trunc, TextEncoding::UTF8);
+    writer.write(text);
+  }
+  EXPECT_EQ(ReadBytes("pairs.txt"), "\xEF\xBB\xBF\xF0\x90\x80\x80\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
+  EXPECT_EQ(ReadAllLines(u"pairs.txt", TextEncoding::UTF8), std::vector<String>{text});
+}
+
 TEST(TextWriter, UnwrittenFilesHoldOnlyTheUtf16Mark) {
   RunFolder folder(false);
   const std::pair<TextEncoding, std::string> cases[] = {

@@ -134,6 +134,50 @@ TEST(InputRunTest, TypedTextReachesTheTextOfTheFrame) {
   });
 }
 
+// Text the UI thread takes in while a frame runs belongs to the next frame: the frame's text
+// stays what it was at the frame's start.
+TEST(InputRunTest, TextTypedDuringAFrameWaitsForTheNext) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    IVoxilInput* input = VoxilEngine::GetInput();
+    const String before = input->getChars();
+    std::thread([input] { input->addChar(u'Z'); }).join();  // as the window procedure does
+    EXPECT_EQ(input->getChars(), before);
+    ASSERT_TRUE(System::Update());
+    EXPECT_EQ(input->getChars(), u"Z");
+  });
+}
+
+// The first finger down in a touch message drives the mouse; the walk stops there, so another
+// finger lifted in the same message does not take it away again.
+TEST(InputRunTest, TheFirstFingerDownDrivesTheLeftButton) {
+  struct Case {
+    const char* name;
+    std::vector<TouchRecord> records;
+    bool leftHeld;
+  };
+  const Case cases[] = {
+      {"one finger down", {{1000, 1000, 7, TouchFlag::Down}}, true},
+      {"down, then another finger up", {{1000, 1000, 7, TouchFlag::Down}, {2000, 2000, 9, TouchFlag::Up}}, true},
+      {"up first, then a finger down", {{2000, 2000, 9, TouchFlag::Up}, {1000, 1000, 7, TouchFlag::Down}}, true},
+      {"only a finger up", {{2000, 2000, 9, TouchFlag::Up}}, false},
+  };
+  RunFolder folder;
+  RunEngineWith([&] {
+    ASSERT_TRUE(System::Update());
+    IVoxilInput* input = VoxilEngine::GetInput();
+    for (const Case& c : cases) {
+      const TouchRecord lift[] = {{0, 0, 7, TouchFlag::Up}};
+      input->addTouches(lift, 1);  // no primary finger before each case
+      ASSERT_TRUE(System::Update());
+      input->addTouches(c.records.data(), c.records.size());
+      ASSERT_TRUE(System::Update());
+      EXPECT_EQ(KeyLButton.pressed(), c.leftHeld) << c.name;
+    }
+  });
+}
+
 TEST(InputRunTest, WheelNotchesBetweenTwoFramesAreSummedThenGone) {
   RunFolder folder;
   RunEngineWith([] {

@@ -106,7 +106,7 @@ TEST(Logger, OutputLevelsFilterTheFileAndTheDebugOutputAlike) {
   for (const auto& [outputLevel, kept] : cases) {
     std::string debug;
     const std::string page = PageOf(
-        [outputLevel](CLogger& log) {
+        [outputLevel = outputLevel](CLogger& log) {
           log.setOutputLevel(outputLevel);
           for (int level = 0; level <= 6; ++level) log.write(level, u"m" + Utf8ToString(std::to_string(level)));
         },

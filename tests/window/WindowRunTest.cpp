@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfiguredSize{"WidthWithUnit", "iWidth = 800px\niHeight = 300\n", {800, 300}},
                       ConfiguredSize{"WidthIsText", "iWidth = wide\niHeight = 300\n", {640, 300}},
                       ConfiguredSize{"Zero", "iWidth = 0\niHeight = 0\n", {640, 480}},
+                      ConfiguredSize{"WidthZeroOnly", "iWidth = 0\niHeight = 300\n", {640, 300}},
                       ConfiguredSize{"Negative", "iWidth = -800\niHeight = -1\n", {640, 480}},
                       ConfiguredSize{"LargerThanTheScreen", "iWidth = 100000\niHeight = 5000\n", kScreen},
                       ConfiguredSize{"Tiny", "iWidth = 1\niHeight = 1\n", {1, 1}}),
