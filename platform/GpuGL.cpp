@@ -140,7 +140,8 @@ class GpuGL final : public Gpu {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glFrontFace(GL_CW);  // with y flipped by the transform, clockwise on screen stays clockwise
+    // Front faces are clockwise on screen; the transform flips y, so GL sees them counter-clockwise.
+    glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
