@@ -156,7 +156,11 @@ StopRequest TakeStopRequest() {
 
 void ReportDisplayLost() {
   int connected = 0;
-  if (gDisplayLost.compare_exchange_strong(connected, 1) && gWatching) sem_post(&gStop.raised);
+  if (!gDisplayLost.compare_exchange_strong(connected, 1)) return;
+  // Said at once: the UI thread, which logs it, may itself be stuck on the dead connection.
+  static const char kText[] = "Voxil: the connection to the display was lost.\n";
+  (void)!write(STDERR_FILENO, kText, sizeof kText - 1);
+  if (gWatching) sem_post(&gStop.raised);
 }
 
 }  // namespace vxl::platform

@@ -93,7 +93,8 @@ TEST(ProgramStopTest, ALostDisplayEndsTheRun) {
   ASSERT_TRUE(code.has_value()) << "the program outlived its display: " << game.errorOutput();
   EXPECT_TRUE(*code == 0 || *code == 255) << *code;
   const std::string log = game.errorOutput();
-  EXPECT_NE(log.find("ディスプレイとの接続が切れました。"), std::string::npos) << log;
+  // Said at once; the log line follows when the UI thread is not itself stuck on the connection.
+  EXPECT_NE(log.find("Voxil: the connection to the display was lost."), std::string::npos) << log;
 }
 
 // No display: the start-up fails with the window's message and -1, as on a machine whose
