@@ -8,10 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 runs=${2:-1}
-peers=${VXL_BENCH_PEERS:-$root/../../shared/bench-peers}
-[ -d "$peers" ] || peers=/work/shared/bench-peers
+peers=${VXL_BENCH_PEERS:-$root/../shared/bench-peers}
 bin=$build/bin
-[ -x "$bin/frame_bench" ] || { echo "build frame_bench first (/work/wt/build.sh --target frame_bench)" >&2; exit 1; }
+[ -x "$bin/frame_bench" ] || { echo "build frame_bench first (cmake --build build --target frame_bench)" >&2; exit 1; }
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
