@@ -104,7 +104,10 @@ class FAudioMixer final : public Audio {
 std::string Narrow(const std::int16_t* wide) {
   std::size_t length = 0;
   while (length < 256 && wide[length] != 0) ++length;
-  char* utf8 = SDL_iconv_string("UTF-8", "UTF-16LE", reinterpret_cast<const char*>(wide), length * 2);
+  // The terminator goes through the conversion too: SDL does not end its output otherwise.
+  std::u16string terminated(reinterpret_cast<const char16_t*>(wide), length);
+  char* utf8 = SDL_iconv_string("UTF-8", "UTF-16LE", reinterpret_cast<const char*>(terminated.c_str()),
+                                (length + 1) * 2);
   if (!utf8) return {};
   std::string text(utf8);
   SDL_free(utf8);

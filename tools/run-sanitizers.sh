@@ -44,8 +44,11 @@ if [ "$what" = all ] || [ "$what" = asan ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0:strict_init_order=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
-  run_ctest "$root/build-asan" "-E '^(fuzz|.*-corpus)$'" || status=1
-  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+  cc -shared -fPIC -O2 -o "$root/build-asan/libkeep_libraries.so" "$supp/keep_libraries.c"
+  export LD_PRELOAD="$root/build-asan/libkeep_libraries.so"
+  # The package tests build a game against the installed library, which needs an unsanitised one.
+  run_ctest "$root/build-asan" "-E '^(fuzz|.*-corpus|package_.*)$'" || status=1
+  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS LD_PRELOAD
 fi
 
 if [ "$what" = all ] || [ "$what" = tsan ]; then
@@ -53,7 +56,7 @@ if [ "$what" = all ] || [ "$what" = tsan ]; then
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp:print_suppressions=0"
   # The tests that run more than one thread of the engine: everything that runs the engine
   # (labels display) and the pure logic of the thread hand-over (the core unit tests).
-  run_ctest "$root/build-tsan" "-L display" || status=1
+  run_ctest "$root/build-tsan" "-L display -E '^package_'" || status=1
   run_ctest "$root/build-tsan" "-R '^(MessageBoxThreadTest|NotifierTest|ExitEventsTest)\\.'" || status=1
   unset TSAN_OPTIONS
 fi

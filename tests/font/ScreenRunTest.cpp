@@ -25,22 +25,13 @@ namespace vxl {
 namespace {
 
 using namespace std::chrono_literals;
+using test::FocusedWindow;
 using test::RunEngineWith;
 using test::RunFolder;
 using test::Shell;
 namespace fs = std::filesystem;
 
-constexpr int kPatience = 180;  // frames for an X event to arrive
-
-std::string FocusedWindow() {
-  EXPECT_TRUE(System::Update());
-  const std::string window = test::WaitForWindowOf(getpid(), 5s);
-  EXPECT_FALSE(window.empty());
-  Shell("xdotool windowfocus --sync " + window);
-  for (int i = 0; i < kPatience && !Window::Focused(); ++i) System::Update();
-  EXPECT_TRUE(Window::Focused());
-  return window;
-}
+constexpr int kPatience = test::kEventPatience;
 
 // Screenshots go under the folder the process started in, not the test's run folder.
 fs::path ScreenshotFolder() { return fs::path(StringToUtf8(FileSystem::InitialPath())) / "Screenshot"; }

@@ -160,7 +160,8 @@ TEST(GameProgram, TitleMenuMovesItsMarkerWithinItsEndsAndExitEndsTheRun) {
   EXPECT_EQ(MarkerPlace(shot), 0);
   EXPECT_EQ(Shell("xdotool getwindowname " + game.window()), "ブロック崩し");
   const std::pair<const char*, int> moves[] = {{"Up", 0}, {"Down", 1}, {"Down", 2}, {"Down", 2}, {"Up", 1}, {"Down", 2}};
-  for (const auto& [key, place] : moves) {
+  for (const auto& [key, wanted] : moves) {
+    const int place = wanted;  // a plain local: lambdas may not capture structured bindings
     game.tap(key);
     shot = game.waitFor([&](const Shot& s) { return MarkerPlace(s) == place; }, 10s);
     EXPECT_EQ(MarkerPlace(shot), place) << "after " << key;

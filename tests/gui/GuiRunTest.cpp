@@ -26,7 +26,7 @@ using test::RunEngineWith;
 using test::RunFolder;
 using test::Shell;
 
-constexpr int kPatience = 180;  // frames (3 s at 60 Hz) for an X event to arrive
+constexpr int kPatience = test::kEventPatience;
 
 Point Centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 

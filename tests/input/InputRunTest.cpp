@@ -21,22 +21,12 @@ namespace vxl {
 namespace {
 
 using namespace std::chrono_literals;
+using test::FocusedWindow;
 using test::RunEngineWith;
 using test::RunFolder;
 using test::Shell;
 
-constexpr int kPatience = 180;  // frames (3 s at 60 Hz) for an X event to arrive
-
-// Shows the window, gives it the keyboard focus and waits until the engine sees it focused.
-std::string FocusedWindow() {
-  EXPECT_TRUE(System::Update());
-  const std::string window = test::WaitForWindowOf(getpid(), 5s);
-  EXPECT_FALSE(window.empty());
-  Shell("xdotool windowfocus --sync " + window);
-  for (int i = 0; i < kPatience && !Window::Focused(); ++i) System::Update();
-  EXPECT_TRUE(Window::Focused());
-  return window;
-}
+constexpr int kPatience = test::kEventPatience;
 
 void X(const std::string& window, const std::string& command) {
   Shell("xdotool windowfocus --sync " + window + " " + command);
