@@ -52,7 +52,9 @@ TEST(Intersects, RectAndCircle) {
       {"centre inside", r, {5, 5, 1}, true},
       {"touches right side", r, {13, 10, 3}, true},
       {"just off right side", r, {13.0001, 10, 3}, false},
+      {"touches left side", r, {-3, 10, 3}, true},
       {"touches top side", r, {5, -2, 2}, true},
+      {"touches bottom side", r, {5, 22, 2}, true},
       {"just off bottom", r, {5, 22.5, 2}, false},
       {"corner within radius", r, {13, 24, 5}, true},      // corner (10, 20) at distance 5
       {"corner just outside", r, {13, 24, 4.999}, false},  // inside both band tests
