@@ -139,7 +139,8 @@ Wave ReadWav(BinaryReader& file) {
   wave.samples.resize(frames);
   // 16-bit stereo is already the wave's own layout.
   if (format->bitsPerSample == 16 && format->channels == 2) {
-    std::memcpy(wave.samples.data(), bytes.data(), bytes.size());
+    // An empty vector's data() may be null, which memcpy must never be given.
+    if (!bytes.empty()) std::memcpy(wave.samples.data(), bytes.data(), bytes.size());
     return wave;
   }
   for (std::uint64_t i = 0; i < frames; ++i) wave.samples[i] = ConvertFrame(bytes.data() + i * frameBytes, *format);
