@@ -1,6 +1,9 @@
 // Any bytes as the game's stage file or ranking file. Reading must end, memory must follow the
 // grid rather than the file, and a ranking insertion must write exactly the sorted table.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -8,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "FuzzFile.hpp"
 #include "game/Ranking.hpp"
 #include "game/StageFile.hpp"
 
@@ -34,9 +36,22 @@ std::string FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The ranking is written to a temporary file and renamed over the old one, so it needs a real
+// file (not the in-memory one the readers get). Removed when the run ends; the name is kept in a
+// plain array, which outlives every exit handler.
+const std::string& RankingPath() {
+  static char name[64];
+  static const std::string path = [] {
+    std::snprintf(name, sizeof name, "/tmp/voxil-fuzz-ranking-%d.txt", static_cast<int>(getpid()));
+    std::atexit([] { unlink(name); });
+    return std::string(name);
+  }();
+  return path;
+}
+
 void ReadAndInsertRanking(const std::uint8_t* data, std::size_t size) {
-  vxl::fuzz::WriteScratch(data, size);
-  const std::string path = vxl::fuzz::ScratchPath();
+  const std::string& path = RankingPath();
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
   game::Ranking ranking(path);
   ranking.load();
   if (ranking.entries().size() > game::kRankingPlaces) std::abort();

@@ -3,6 +3,7 @@
 // saved WAV file.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,10 +12,15 @@
 
 namespace {
 
+// Where a wave that was read is saved and read back: a real file, since saving writes a
+// temporary file beside it and renames it. Removed when the run ends; the name is kept in a
+// plain array, which outlives every exit handler.
 const vxl::String& SavedPath() {
+  static char name[64];
   static const vxl::String path = [] {
-    std::atexit([] { unlink((vxl::fuzz::ScratchPath() + ".wav").c_str()); });
-    return vxl::Utf8ToString(vxl::fuzz::ScratchPath() + ".wav");
+    std::snprintf(name, sizeof name, "/tmp/voxil-fuzz-wave-%d.wav", static_cast<int>(getpid()));
+    std::atexit([] { unlink(name); });
+    return vxl::Utf8ToString(name);
   }();
   return path;
 }
