@@ -23,6 +23,16 @@ void DrawItemText(const GUIMetrics& metrics, const String& text, const Rect& box
   metrics.font(text).draw(box.x + boxes.boxSize + boxes.itemSpacing, box.y + dy, kWhite, 1.0);
 }
 
+// Both lists show their box metrics in their state and take their size from the item count.
+template <class State>
+Point ShareBoxMetrics(const ItemBoxes& boxes, State& state, std::optional<std::int32_t> width,
+                      std::int32_t lineHeight) {
+  state.boxSize = boxes.boxSize;
+  state.itemSpacing = boxes.itemSpacing;
+  state.boxMargin = boxes.boxMargin;
+  return boxes.size(state.items.size(), width, lineHeight);
+}
+
 }  // namespace
 
 ItemBoxes::ItemBoxes(std::int32_t lineHeight)
@@ -56,10 +66,7 @@ WidgetCheckBox::WidgetCheckBox(const std::vector<CheckBoxItem>& items, std::opti
     : m_boxes(lineHeight) {
   enabled = enabled_;
   m_state.items = items;
-  m_state.boxSize = m_boxes.boxSize;
-  m_state.itemSpacing = m_boxes.itemSpacing;
-  m_state.boxMargin = m_boxes.boxMargin;
-  const Point size = m_boxes.size(items.size(), width, lineHeight);
+  const Point size = ShareBoxMetrics(m_boxes, m_state, width, lineHeight);
   m_w = size.x;
   m_h = size.y;
   update(true, GUIInput::None());
@@ -127,10 +134,7 @@ WidgetRadioButton::WidgetRadioButton(const std::vector<RadioButtonItem>& items, 
   enabled = enabled_;
   m_state.items = items;
   if (!selected || (*selected >= 0 && InRange(selected, items.size()))) m_state.selected = selected;
-  m_state.boxSize = m_boxes.boxSize;
-  m_state.itemSpacing = m_boxes.itemSpacing;
-  m_state.boxMargin = m_boxes.boxMargin;
-  const Point size = m_boxes.size(items.size(), width, lineHeight);
+  const Point size = ShareBoxMetrics(m_boxes, m_state, width, lineHeight);
   m_w = size.x;
   m_h = size.y;
   update(true, GUIInput::None());
