@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "core/Notifier.hpp"
@@ -130,16 +131,20 @@ TEST(EngineRunTest, RequestsAreAnsweredByTheUiThread) {
   });
 }
 
-// A start-up that fails after the window exists (here: no OpenGL 3.3) gives back the window
-// and the window system, so that the same process can run the engine again.
+// A start-up that fails after the window exists (here: the renderer's circle texture is
+// missing) gives back the window and the window system, so that the same process can run the
+// engine again. The failure comes from a file rather than from the GL driver: Mesa reads its
+// settings once per process, so a driver made to fail would stay failed for the second run.
 TEST(EngineRunTest, AFailedStartupLeavesNothingBehindForTheNextRun) {
   RunFolder folder;
-  setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
+  const auto circle = folder.engine() / "assets" / "circle.png";
+  const auto aside = folder.path() / "circle.png";
+  std::filesystem::rename(circle, aside);
   bool ran = false;
   EXPECT_EQ(RunEngineWith([&] { ran = true; }), -1);
-  unsetenv("MESA_GL_VERSION_OVERRIDE");
   EXPECT_FALSE(ran);
   EXPECT_EQ(test::Shell("xdotool search --pid " + std::to_string(getpid()) + " 2>/dev/null"), "");
+  std::filesystem::rename(aside, circle);
   EXPECT_EQ(RunEngineWith([&] {
               ran = true;
               test::ExpectRealGlDriver();
