@@ -77,7 +77,9 @@ class VideoSDL final : public Video {
   }
 
   bool createWindow(const WindowSpec& wanted) override {
-    if (window_) return false;
+    // SDL_CreateWindow would start the video subsystem by itself after a failed init, and the
+    // run would go on with a window the log says does not exist.
+    if (window_ || !initialised_) return false;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (wanted.borderless) flags |= SDL_WINDOW_BORDERLESS;
     if (wanted.resizable) flags |= SDL_WINDOW_RESIZABLE;
