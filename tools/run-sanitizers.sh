@@ -25,14 +25,22 @@ build() {
   "${lock[@]}" cmake --build "$dir" -j"$jobs" -- -k || { echo "sanitizers: $dir did not build completely" >&2; status=1; }
 }
 
+# Xvfb runs with -noreset: by default it resets when its last client leaves, and a program
+# that connects during the reset finds no display (seen as program tests failing to start).
 # Runs CTest inside Xvfb unless there is a display already.
 run_ctest() {
   local cmd="ctest --test-dir '$1' --output-on-failure -j$jobs --timeout 600 $2"
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$cmd"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c "$cmd"
   else
     bash -c "$cmd"
   fi
+}
+
+# Libraries that the programs unload stay mapped (see keep_libraries.c).
+keep_libraries() {
+  cc -shared -fPIC -O2 -o "$1/libkeep_libraries.so" "$supp/keep_libraries.c"
+  export LD_PRELOAD="$1/libkeep_libraries.so"
 }
 
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy VOXIL_MESSAGE_BOX=stderr
@@ -44,8 +52,7 @@ if [ "$what" = all ] || [ "$what" = asan ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0:strict_init_order=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
-  cc -shared -fPIC -O2 -o "$root/build-asan/libkeep_libraries.so" "$supp/keep_libraries.c"
-  export LD_PRELOAD="$root/build-asan/libkeep_libraries.so"
+  keep_libraries "$root/build-asan"
   # The package tests build a game against the installed library, which needs an unsanitised one.
   run_ctest "$root/build-asan" "-E '^(fuzz|.*-corpus|package_.*)$'" || status=1
   unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS LD_PRELOAD
@@ -54,11 +61,12 @@ fi
 if [ "$what" = all ] || [ "$what" = tsan ]; then
   build "$root/build-tsan" "-O1 -g -fno-omit-frame-pointer -fsanitize=thread"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp:print_suppressions=0"
+  keep_libraries "$root/build-tsan"
   # The tests that run more than one thread of the engine: everything that runs the engine
   # (labels display) and the pure logic of the thread hand-over (the core unit tests).
   run_ctest "$root/build-tsan" "-L display -E '^package_'" || status=1
   run_ctest "$root/build-tsan" "-R '^(MessageBoxThreadTest|NotifierTest|ExitEventsTest)\\.'" || status=1
-  unset TSAN_OPTIONS
+  unset TSAN_OPTIONS LD_PRELOAD
 fi
 
 echo "sanitizers: $([ $status = 0 ] && echo passed || echo FAILED) in $(( $(date +%s) - start )) s"

@@ -48,5 +48,5 @@ for cfg in "w1 1000" "w1 10000" "w2 10000" "w2 100000"; do
 done
 INNER
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)  runs per configuration: $runs"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/all.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$tmp/all.sh"
 echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -10,11 +10,23 @@
 
 #include "image/Codecs.hpp"
 
+// ThreadSanitizer's runtime defines the allocation operators itself (the linker refuses a
+// second set); the allocation watch is left to the other builds there.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VXL_WATCH_ALLOCATIONS 0
+#endif
+#endif
+#ifndef VXL_WATCH_ALLOCATIONS
+#define VXL_WATCH_ALLOCATIONS 1
+#endif
+
 namespace {
 
 std::atomic<std::size_t> gLargest{0};
 std::atomic<bool> gWatching{false};
 
+#if VXL_WATCH_ALLOCATIONS
 void* Allocate(std::size_t size) {
   if (gWatching.load(std::memory_order_relaxed)) {
     std::size_t seen = gLargest.load(std::memory_order_relaxed);
@@ -25,14 +37,18 @@ void* Allocate(std::size_t size) {
   throw std::bad_alloc();
 }
 
+#endif
+
 }  // namespace
 
+#if VXL_WATCH_ALLOCATIONS
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace vxl {
 namespace {
@@ -55,6 +71,7 @@ struct SmallFile {
 };
 
 TEST(SmallFileAllocation, ShortFilesClaimingLargePicturesAreRefusedBeforeAllocating) {
+  if (!VXL_WATCH_ALLOCATIONS) GTEST_SKIP() << "allocations are not watched in this build";
   codec::Buffer tga(18, 0);
   tga[2] = 2;
   tga[12] = tga[13] = tga[14] = tga[15] = 0xFF;
@@ -69,6 +86,7 @@ TEST(SmallFileAllocation, ShortFilesClaimingLargePicturesAreRefusedBeforeAllocat
 }
 
 TEST(SmallFileAllocation, AFileThatHoldsItsPixelsStillLoads) {
+  if (!VXL_WATCH_ALLOCATIONS) GTEST_SKIP() << "allocations are not watched in this build";
   const Image image = codec::DecodePPM(Bytes("P3\n2 2\n255\n1 2 3 4 5 6 7 8 9 0 0 0"));
   ASSERT_EQ(image.width(), 2);
   EXPECT_EQ(image.at(1, 1), Color(0, 0, 0, 255));
