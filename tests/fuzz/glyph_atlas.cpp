@@ -1,11 +1,18 @@
-// The glyph cache packing texts into an atlas of exactly its size: every glyph box written must
-// lie inside (AddressSanitizer sees any byte past it), through growth and fresh starts.
+// The glyph cache packing texts into its atlas: every glyph box uploaded must lie inside the
+// atlas and every bitmap byte it reads must be there (AddressSanitizer), through growth and
+// fresh starts, and every level must be a coverage level.
 // Input: the first byte picks the size (1..128), the rest are UTF-16 units, cut into texts at
 // every 0xFFFF unit.
+#include <sanitizer/asan_interface.h>
+
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "font/GlyphCache.hpp"
@@ -14,25 +21,101 @@ namespace {
 
 using namespace vxl;
 
-class ExactAtlas final : public GlyphAtlas {
+// Every level must be a coverage level. Kept out of the coverage feedback: the fuzzer learns
+// nothing from a pixel loop.
+__attribute__((no_sanitize("coverage"))) bool LevelsInRange(const std::uint8_t* levels, std::size_t count) {
+  std::uint8_t highest = 0;
+  for (std::size_t i = 0; i < count; ++i) highest = std::max(highest, levels[i]);
+  return highest <= platform::kGlyphLevels;
+}
+
+// The atlas checks what a texture upload would need: the box inside the atlas, and every byte
+// of the bitmap (padded rows) readable. It keeps no pixels: copying them would cost most of an
+// input and show nothing the checks do not.
+class CheckedAtlas final : public GlyphAtlas {
  public:
   bool create(std::int32_t w, std::int32_t h) override {
+    if (w <= 0 || h <= 0) std::abort();
     width = w;
     height = h;
-    pixels = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(w) * h);  // no slack
     return true;
   }
   bool upload(const Rect& box, const std::uint8_t* levels, std::int32_t padding) override {
-    for (std::int32_t row = 0; row < box.h; ++row)
-      for (std::int32_t col = 0; col < box.w; ++col) {
-        if (levels[row * (box.w + padding) + col] > 16) std::abort();
-        pixels[static_cast<std::ptrdiff_t>(box.y + row) * width + box.x + col] = levels[row * (box.w + padding) + col];
-      }
+    if (box.x < 0 || box.y < 0 || box.w < 0 || box.h < 0 || padding < 0 || box.x + box.w > width ||
+        box.y + box.h > height)
+      std::abort();
+    if (box.w == 0 || box.h == 0) return true;
+    const std::size_t bytes = static_cast<std::size_t>(box.w + padding) * (box.h - 1) + box.w;
+    if (__asan_region_is_poisoned(const_cast<std::uint8_t*>(levels), bytes)) std::abort();
     return true;
   }
 
   std::int32_t width = 0, height = 0;
-  std::unique_ptr<std::uint8_t[]> pixels;
+};
+
+// FreeType's own results for one face, kept for the whole run: the fuzzer changes texts far
+// more often than it meets new characters, and rasterising a glyph again would repeat the same
+// work. Answers are the face's, failures included; past the budget, glyphs go to the face.
+class RememberingFace final : public platform::FontFace {
+ public:
+  explicit RememberingFace(std::unique_ptr<platform::FontFace> face) : face_(std::move(face)) {}
+
+  std::string familyName() const override { return face_->familyName(); }
+  std::string filePath() const override { return face_->filePath(); }
+  platform::FontMetrics metrics() const override { return face_->metrics(); }
+
+  bool glyphMetrics(char32_t c, platform::GlyphMetrics& out) override {
+    const Glyph* g = remember(c);
+    if (!g) return face_->glyphMetrics(c, out);
+    if (!g->metricsOk) return false;
+    out = g->metrics;
+    return true;
+  }
+
+  bool renderGlyph(char32_t c, platform::GlyphMetrics& out, std::uint8_t* bitmap, std::size_t capacity) override {
+    const Glyph* g = remember(c);
+    if (!g) {
+      if (!face_->renderGlyph(c, out, bitmap, capacity)) return false;
+      if (!LevelsInRange(bitmap, platform::GlyphBitmapBytes(out))) std::abort();
+      return true;
+    }
+    if (!g->rendered || g->bitmap.size() > capacity) return false;
+    std::memcpy(bitmap, g->bitmap.data(), g->bitmap.size());
+    out = g->metrics;
+    return true;
+  }
+
+ private:
+  struct Glyph {
+    bool metricsOk = false;
+    bool rendered = false;
+    platform::GlyphMetrics metrics;
+    std::vector<std::uint8_t> bitmap;
+  };
+  static constexpr std::size_t kBudget = std::size_t{256} << 20;  // bytes of bitmaps, all faces
+  static inline std::size_t used_ = 0;
+
+  const Glyph* remember(char32_t c) {
+    if (const auto known = glyphs_.find(c); known != glyphs_.end()) return &known->second;
+    if (used_ >= kBudget) return nullptr;
+    Glyph g;
+    g.metricsOk = face_->glyphMetrics(c, g.metrics);
+    if (g.metricsOk) {
+      g.bitmap.resize(platform::GlyphBitmapBytes(g.metrics));
+      platform::GlyphMetrics drawn;
+      g.rendered = face_->renderGlyph(c, drawn, g.bitmap.data(), g.bitmap.size());
+      if (g.rendered) {
+        g.bitmap.resize(platform::GlyphBitmapBytes(drawn));
+        if (!LevelsInRange(g.bitmap.data(), g.bitmap.size())) std::abort();
+      }
+      g.metrics = g.rendered ? drawn : g.metrics;
+    }
+    used_ += g.bitmap.size();
+    return &glyphs_.emplace(c, std::move(g)).first->second;
+  }
+
+  std::unique_ptr<platform::FontFace> face_;
+  std::unordered_map<char32_t, Glyph> glyphs_;
 };
 
 platform::FontLibrary& Library() {
@@ -44,18 +127,28 @@ platform::FontLibrary& Library() {
   return *library;
 }
 
+// One face per size, opened when first asked for.
+platform::FontFace& FaceOfSize(int size) {
+  static std::array<std::unique_ptr<RememberingFace>, 129> faces;
+  if (!faces[size]) {
+    auto face = Library().openFile(VXL_FUZZ_FONT, 2 * size);
+    if (!face) std::abort();
+    faces[size] = std::make_unique<RememberingFace>(std::move(face));
+  }
+  return *faces[size];
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const int fontSize = 1 + data[0] % 128;
-  auto face = Library().openFile(VXL_FUZZ_FONT, 2 * fontSize);
-  if (!face) std::abort();
+  platform::FontFace& face = FaceOfSize(fontSize);
   std::vector<std::uint8_t> scratch;
-  GlyphSource source{*face, face->metrics(), scratch};
+  GlyphSource source{face, face.metrics(), scratch};
   GlyphCache cache;
   cache.atlasHeight = AtlasHeightForSize(fontSize);
-  ExactAtlas atlas;
+  CheckedAtlas atlas;
   std::u16string text;
   for (std::size_t i = 1; i + 1 < size; i += 2) {
     const auto unit = static_cast<char16_t>(data[i] | data[i + 1] << 8);
