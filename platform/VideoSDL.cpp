@@ -30,6 +30,9 @@ class VideoSDL final : public Video {
   ~VideoSDL() override {
     if (window_) SDL_DestroyWindow(window_);
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's per-thread storage (its error text) of this thread, the UI thread, which SDL did not
+    // make and so never frees; it is made again if SDL is used once more.
+    SDL_TLSCleanup();
   }
 
   const char* name() const override { return "SDL2"; }

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "font/GlyphCache.hpp"
@@ -53,19 +52,57 @@ class CheckedAtlas final : public GlyphAtlas {
   std::int32_t width = 0, height = 0;
 };
 
-// FreeType's own results for one face, kept for the whole run: the fuzzer changes texts far
-// more often than it meets new characters, and rasterising a glyph again would repeat the same
-// work. Answers are the face's, failures included; past the budget, glyphs go to the face.
+// What FreeType answered for each glyph at each size, kept for the run. A glyph is rasterised
+// for real the first time it is asked for (its levels checked); after that its face answers with
+// the same metrics and a blank bitmap of the same size: the cache never reads the pixels it
+// uploads, only their size, and rasterising large glyphs again and again would take most of the
+// run. The table is made once: an allocation during an input makes libFuzzer run the input a
+// second time to look for a leak.
+class GlyphMemory {
+ public:
+  struct Glyph {
+    std::uint32_t key = 0;  // 0: an empty slot
+    bool asked = false;
+    bool metricsOk = false;
+    bool rendered = false;
+    platform::GlyphMetrics metrics;
+  };
+
+  // The glyph's slot, empty when it was never asked for; null when the table is too full.
+  Glyph* find(int size, char32_t c) {
+    const std::uint32_t key = (static_cast<std::uint32_t>(size) << 21 | static_cast<std::uint32_t>(c)) + 1;
+    for (std::size_t i = Hash(key);; i = (i + 1) & (kSlots - 1)) {
+      if (slots_[i].key == key) return &slots_[i];
+      if (slots_[i].key != 0) continue;
+      if (used_ >= kSlots / 4 * 3) return nullptr;
+      ++used_;
+      slots_[i].key = key;
+      return &slots_[i];
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSlots = std::size_t{1} << 21;
+  static std::size_t Hash(std::uint32_t key) { return (key * 2654435761u) & (kSlots - 1); }
+  std::vector<Glyph> slots_ = std::vector<Glyph>(kSlots);
+  std::size_t used_ = 0;
+};
+
+GlyphMemory& Memory() {
+  static GlyphMemory memory;
+  return memory;
+}
+
 class RememberingFace final : public platform::FontFace {
  public:
-  explicit RememberingFace(std::unique_ptr<platform::FontFace> face) : face_(std::move(face)) {}
+  RememberingFace(std::unique_ptr<platform::FontFace> face, int size) : face_(std::move(face)), size_(size) {}
 
   std::string familyName() const override { return face_->familyName(); }
   std::string filePath() const override { return face_->filePath(); }
   platform::FontMetrics metrics() const override { return face_->metrics(); }
 
   bool glyphMetrics(char32_t c, platform::GlyphMetrics& out) override {
-    const Glyph* g = remember(c);
+    const GlyphMemory::Glyph* g = remember(c);
     if (!g) return face_->glyphMetrics(c, out);
     if (!g->metricsOk) return false;
     out = g->metrics;
@@ -73,49 +110,40 @@ class RememberingFace final : public platform::FontFace {
   }
 
   bool renderGlyph(char32_t c, platform::GlyphMetrics& out, std::uint8_t* bitmap, std::size_t capacity) override {
-    const Glyph* g = remember(c);
-    if (!g) {
-      if (!face_->renderGlyph(c, out, bitmap, capacity)) return false;
-      if (!LevelsInRange(bitmap, platform::GlyphBitmapBytes(out))) std::abort();
-      return true;
-    }
-    if (!g->rendered || g->bitmap.size() > capacity) return false;
-    std::memcpy(bitmap, g->bitmap.data(), g->bitmap.size());
+    const GlyphMemory::Glyph* g = remember(c);
+    if (!g) return RenderChecked(*face_, c, out, bitmap, capacity);
+    const std::size_t bytes = platform::GlyphBitmapBytes(g->metrics);
+    if (!g->rendered || bytes > capacity) return false;
+    std::memset(bitmap, 0, bytes);
     out = g->metrics;
     return true;
   }
 
  private:
-  struct Glyph {
-    bool metricsOk = false;
-    bool rendered = false;
-    platform::GlyphMetrics metrics;
-    std::vector<std::uint8_t> bitmap;
-  };
-  static constexpr std::size_t kBudget = std::size_t{256} << 20;  // bytes of bitmaps, all faces
-  static inline std::size_t used_ = 0;
+  static bool RenderChecked(platform::FontFace& face, char32_t c, platform::GlyphMetrics& out, std::uint8_t* bitmap,
+                            std::size_t capacity) {
+    if (!face.renderGlyph(c, out, bitmap, capacity)) return false;
+    if (!LevelsInRange(bitmap, platform::GlyphBitmapBytes(out))) std::abort();
+    return true;
+  }
 
-  const Glyph* remember(char32_t c) {
-    if (const auto known = glyphs_.find(c); known != glyphs_.end()) return &known->second;
-    if (used_ >= kBudget) return nullptr;
-    Glyph g;
-    g.metricsOk = face_->glyphMetrics(c, g.metrics);
-    if (g.metricsOk) {
-      g.bitmap.resize(platform::GlyphBitmapBytes(g.metrics));
+  const GlyphMemory::Glyph* remember(char32_t c) {
+    GlyphMemory::Glyph* g = Memory().find(size_, c);
+    if (!g || g->asked) return g;
+    g->asked = true;
+    g->metricsOk = face_->glyphMetrics(c, g->metrics);
+    if (g->metricsOk) {
+      scratch_.resize(std::max<std::size_t>(scratch_.size(), platform::GlyphBitmapBytes(g->metrics)));
       platform::GlyphMetrics drawn;
-      g.rendered = face_->renderGlyph(c, drawn, g.bitmap.data(), g.bitmap.size());
-      if (g.rendered) {
-        g.bitmap.resize(platform::GlyphBitmapBytes(drawn));
-        if (!LevelsInRange(g.bitmap.data(), g.bitmap.size())) std::abort();
-      }
-      g.metrics = g.rendered ? drawn : g.metrics;
+      g->rendered = RenderChecked(*face_, c, drawn, scratch_.data(), scratch_.size());
+      if (g->rendered) g->metrics = drawn;
     }
-    used_ += g.bitmap.size();
-    return &glyphs_.emplace(c, std::move(g)).first->second;
+    return g;
   }
 
   std::unique_ptr<platform::FontFace> face_;
-  std::unordered_map<char32_t, Glyph> glyphs_;
+  int size_;
+  std::vector<std::uint8_t> scratch_;  // grows to the largest glyph of this size, and stays
 };
 
 platform::FontLibrary& Library() {
@@ -133,7 +161,7 @@ platform::FontFace& FaceOfSize(int size) {
   if (!faces[size]) {
     auto face = Library().openFile(VXL_FUZZ_FONT, 2 * size);
     if (!face) std::abort();
-    faces[size] = std::make_unique<RememberingFace>(std::move(face));
+    faces[size] = std::make_unique<RememberingFace>(std::move(face), size);
   }
   return *faces[size];
 }
