@@ -68,16 +68,20 @@ class GlyphMemory {
     platform::GlyphMetrics metrics;
   };
 
-  // The glyph's slot, empty when it was never asked for; null when the table is too full.
-  Glyph* find(int size, char32_t c) {
+  // The glyph's slot, empty when it was never asked for (or forgotten when the table filled up).
+  Glyph& find(int size, char32_t c) {
     const std::uint32_t key = (static_cast<std::uint32_t>(size) << 21 | static_cast<std::uint32_t>(c)) + 1;
     for (std::size_t i = Hash(key);; i = (i + 1) & (kSlots - 1)) {
-      if (slots_[i].key == key) return &slots_[i];
+      if (slots_[i].key == key) return slots_[i];
       if (slots_[i].key != 0) continue;
-      if (used_ >= kSlots / 4 * 3) return nullptr;
+      if (used_ >= kSlots / 4 * 3) {  // full enough to slow every search: start afresh
+        std::fill(slots_.begin(), slots_.end(), Glyph{});
+        used_ = 0;
+        return find(size, c);
+      }
       ++used_;
       slots_[i].key = key;
-      return &slots_[i];
+      return slots_[i];
     }
   }
 
@@ -102,41 +106,33 @@ class RememberingFace final : public platform::FontFace {
   platform::FontMetrics metrics() const override { return face_->metrics(); }
 
   bool glyphMetrics(char32_t c, platform::GlyphMetrics& out) override {
-    const GlyphMemory::Glyph* g = remember(c);
-    if (!g) return face_->glyphMetrics(c, out);
-    if (!g->metricsOk) return false;
-    out = g->metrics;
+    const GlyphMemory::Glyph& g = remember(c);
+    if (!g.metricsOk) return false;
+    out = g.metrics;
     return true;
   }
 
   bool renderGlyph(char32_t c, platform::GlyphMetrics& out, std::uint8_t* bitmap, std::size_t capacity) override {
-    const GlyphMemory::Glyph* g = remember(c);
-    if (!g) return RenderChecked(*face_, c, out, bitmap, capacity);
-    const std::size_t bytes = platform::GlyphBitmapBytes(g->metrics);
-    if (!g->rendered || bytes > capacity) return false;
+    const GlyphMemory::Glyph& g = remember(c);
+    const std::size_t bytes = platform::GlyphBitmapBytes(g.metrics);
+    if (!g.rendered || bytes > capacity) return false;
     std::memset(bitmap, 0, bytes);
-    out = g->metrics;
+    out = g.metrics;
     return true;
   }
 
  private:
-  static bool RenderChecked(platform::FontFace& face, char32_t c, platform::GlyphMetrics& out, std::uint8_t* bitmap,
-                            std::size_t capacity) {
-    if (!face.renderGlyph(c, out, bitmap, capacity)) return false;
-    if (!LevelsInRange(bitmap, platform::GlyphBitmapBytes(out))) std::abort();
-    return true;
-  }
-
-  const GlyphMemory::Glyph* remember(char32_t c) {
-    GlyphMemory::Glyph* g = Memory().find(size_, c);
-    if (!g || g->asked) return g;
-    g->asked = true;
-    g->metricsOk = face_->glyphMetrics(c, g->metrics);
-    if (g->metricsOk) {
-      scratch_.resize(std::max<std::size_t>(scratch_.size(), platform::GlyphBitmapBytes(g->metrics)));
+  const GlyphMemory::Glyph& remember(char32_t c) {
+    GlyphMemory::Glyph& g = Memory().find(size_, c);
+    if (g.asked) return g;
+    g.asked = true;
+    g.metricsOk = face_->glyphMetrics(c, g.metrics);
+    if (g.metricsOk) {
+      scratch_.resize(std::max<std::size_t>(scratch_.size(), platform::GlyphBitmapBytes(g.metrics)));
       platform::GlyphMetrics drawn;
-      g->rendered = RenderChecked(*face_, c, drawn, scratch_.data(), scratch_.size());
-      if (g->rendered) g->metrics = drawn;
+      g.rendered = face_->renderGlyph(c, drawn, scratch_.data(), scratch_.size());
+      if (g.rendered && !LevelsInRange(scratch_.data(), platform::GlyphBitmapBytes(drawn))) std::abort();
+      if (g.rendered) g.metrics = drawn;
     }
     return g;
   }

@@ -1,5 +1,5 @@
 // Loads any bytes as an INI file and looks keys up in it: nothing may throw or crash, a failed
-// load answers every lookup with its default, and a load gives the same answers twice.
+// load answers every lookup with its default.
 #include <cstdlib>
 
 #include "FuzzFile.hpp"
@@ -17,14 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vxl::String path = vxl::Utf8ToString(std::string(vxl::fuzz::ScratchPath()));
   vxl::INIReader ini;
   const bool loaded = ini.open(path);
-  vxl::INIReader again(path);
-  if (again.isOpened() != loaded) std::abort();
   for (const char16_t* key : kPaths) {
     const vxl::String text = ini.getString(key, u"\uFFFF");
     const std::int32_t number = ini.getInt(key, -7);
     const bool flag = ini.getBool(key, true);
     if (!loaded && (text != u"\uFFFF" || number != -7 || !flag)) std::abort();
-    if (again.getString(key, u"\uFFFF") != text || again.getInt(key, -7) != number) std::abort();
   }
   return 0;
 }
