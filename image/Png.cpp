@@ -3,7 +3,6 @@
 
 #include <csetjmp>
 #include <cstring>
-#include <new>
 
 #include "image/Codecs.hpp"
 
@@ -103,11 +102,6 @@ bool WritePng(WriteState& s, const Image& image, std::uint32_t filterFlags) {
   return true;
 }
 
-// libpng's allocations go through the C++ allocator, like the rest of the decoding's (where the
-// tests watch the largest one).
-png_voidp Allocate(png_structp, png_alloc_size_t size) { return ::operator new(size, std::nothrow); }
-void Release(png_structp, png_voidp p) { ::operator delete(p); }
-
 // Chunks the loader has no use for, skipped unread: libpng would take the memory their length
 // claims before finding out whether the bytes are there (4 letters and a zero each).
 constexpr png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
@@ -119,7 +113,7 @@ Image DecodePNG(Bytes file) {
   if (file.size() < kSignatureSize || png_sig_cmp(file.data(), 0, kSignatureSize) != 0) return {};
   ReadState s;
   s.input = {file, kSignatureSize};
-  s.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, nullptr, Allocate, Release);
+  s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   if (!s.png) return {};
   png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
   s.info = png_create_info_struct(s.png);

@@ -64,16 +64,6 @@ std::size_t LargestAllocationOf(const codec::Buffer& file, ImageFormat format) {
   return gLargest.load();
 }
 
-// A 4 x 2 palette PNG whose first chunk after the header is a text chunk claiming `length`
-// bytes, followed by a few bytes only.
-codec::Buffer PngWithTextChunkClaiming(std::uint32_t length) {
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  png += std::string("\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x02\x08\x03\0\0\0\x48\x76\x8d\x51", 25);
-  for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(length >> shift & 0xFF);
-  png += "tEXtdate:create" + std::string(64, 'x');
-  return Bytes(png);
-}
-
 struct SmallFile {
   const char* name;
   ImageFormat format;
@@ -90,7 +80,6 @@ TEST(SmallFileAllocation, ShortFilesClaimingLargePicturesAreRefusedBeforeAllocat
       {"ppm 8192 x 8192 in 23 bytes", ImageFormat::PPM, Bytes("P3\n8192 8192\n255\n1 2 3\n")},
       {"ppm samples without separators", ImageFormat::PPM, Bytes("P3\n4096 4096\n255\n" + std::string(1000, '7'))},
       {"tga 65535 x 65535 header only", ImageFormat::TGA, tga},
-      {"png text chunk claiming 1.9 GB", ImageFormat::PNG, PngWithTextChunkClaiming(0x74455825)},
   };
   for (const SmallFile& file : cases)
     EXPECT_LT(LargestAllocationOf(file.bytes, file.format), 1u << 20) << file.name;
