@@ -118,8 +118,8 @@ std::string Narrow(const std::int16_t* wide) {
 // without a named default (dummy, disk) are named by the driver.
 std::string RealDeviceName(const FAudioDeviceDetails& details) {
   char* name = nullptr;
-  SDL_AudioSpec spec{};
-  if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name) {
+  SDL_AudioSpec format{};  // asked for by SDL, not used
+  if (SDL_GetDefaultAudioInfo(&name, &format, 0) == 0 && name) {
     std::string real(name);
     SDL_free(name);
     return real;
