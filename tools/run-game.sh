@@ -9,6 +9,6 @@ cmake --build "$root/build" -j"$(nproc)" --target blockbreaker
 cd "$root/build/bin"
 if [ -z "${DISPLAY:-}" ]; then
   export LIBGL_ALWAYS_SOFTWARE=1 VOXIL_MESSAGE_BOX=stderr
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ./blockbreaker
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./blockbreaker
 fi
 exec ./blockbreaker
