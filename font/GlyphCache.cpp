@@ -105,8 +105,10 @@ void GlyphMap::set(char32_t c, const GlyphInfo& glyph) {
   page->glyphs[c & 0xFF] = glyph;
 }
 
+// Pages stay allocated: a fresh atlas is refilled at once, mostly with the same characters.
 void GlyphMap::clear() {
-  for (auto& page : m_pages) page.reset();
+  for (auto& page : m_pages)
+    if (page) page->present.fill(false);
   m_astral.clear();
   m_size = 0;
 }
