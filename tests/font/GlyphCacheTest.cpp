@@ -256,6 +256,9 @@ TEST_F(GlyphCacheTest, LargestAtlasStartsAfreshAndOverlongTextsEnd) {
   ASSERT_GE(font.atlas.heights.size(), 9u);
   EXPECT_EQ(font.atlas.heights[7], kAtlasMaxHeight);
   EXPECT_EQ(font.atlas.heights[8], kAtlasMaxHeight);
+  // A new atlas forgets the old one's glyphs: the first chunk's would point at stale places.
+  EXPECT_FALSE(font.cache.glyphs.contains(Kanji(0, 1)[0]));
+  EXPECT_TRUE(font.cache.glyphs.contains(Kanji(29 * 20, 1)[0]));
 
   const std::u16string tooMany = Kanji(1000, 400);
   EXPECT_FALSE(font.cacheText(tooMany));
