@@ -3,8 +3,11 @@
 // own size.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -20,26 +23,48 @@
 #ifndef VXL_WATCH_ALLOCATIONS
 #define VXL_WATCH_ALLOCATIONS 1
 #endif
+// The libraries behind some readers (libpng) allocate with malloc, which is watched too, except
+// where a sanitizer's runtime owns malloc.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VXL_WATCH_MALLOC 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VXL_WATCH_MALLOC 0
+#endif
+#endif
+#ifndef VXL_WATCH_MALLOC
+#define VXL_WATCH_MALLOC 1
+#endif
 
 namespace {
 
 std::atomic<std::size_t> gLargest{0};
 std::atomic<bool> gWatching{false};
 
+[[maybe_unused]] void Note(std::size_t size) {
+  if (!gWatching.load(std::memory_order_relaxed)) return;
+  std::size_t seen = gLargest.load(std::memory_order_relaxed);
+  while (size > seen && !gLargest.compare_exchange_weak(seen, size)) {
+  }
+}
+
 #if VXL_WATCH_ALLOCATIONS
 void* Allocate(std::size_t size) {
-  if (gWatching.load(std::memory_order_relaxed)) {
-    std::size_t seen = gLargest.load(std::memory_order_relaxed);
-    while (size > seen && !gLargest.compare_exchange_weak(seen, size)) {
-    }
-  }
+  Note(size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-
 #endif
 
 }  // namespace
+
+#if VXL_WATCH_MALLOC
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* malloc(std::size_t size) {
+  Note(size);
+  return __libc_malloc(size);
+}
+#endif
 
 #if VXL_WATCH_ALLOCATIONS
 void* operator new(std::size_t size) { return Allocate(size); }
@@ -83,6 +108,30 @@ TEST(SmallFileAllocation, ShortFilesClaimingLargePicturesAreRefusedBeforeAllocat
   };
   for (const SmallFile& file : cases)
     EXPECT_LT(LargestAllocationOf(file.bytes, file.format), 1u << 20) << file.name;
+}
+
+void PutBigEndian(codec::Buffer& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// A chunk whose length field claims `claimed` bytes, followed by `data` only.
+void PutChunk(codec::Buffer& png, const char* type, std::string_view data, std::uint32_t claimed) {
+  PutBigEndian(png, claimed);
+  const std::size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  PutBigEndian(png, static_cast<std::uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
+}
+
+// libpng reads a text chunk into memory of the length the chunk claims before it reads the
+// bytes: 49 bytes claiming a 1.9 GB comment took 1.9 GB.
+TEST(SmallFileAllocation, APngChunkClaimingGigabytesIsNotAllocated) {
+  if (!VXL_WATCH_MALLOC) GTEST_SKIP() << "malloc is the sanitizer's in this build";
+  codec::Buffer png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const char header[] = {0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0};  // 1 x 1, 8-bit RGB
+  PutChunk(png, "IHDR", {header, sizeof header}, sizeof header);
+  PutChunk(png, "tEXt", std::string_view("Comment\0hi", 10), 1'950'701'605);
+  EXPECT_LT(LargestAllocationOf(png, ImageFormat::PNG), 1u << 20);
 }
 
 TEST(SmallFileAllocation, AFileThatHoldsItsPixelsStillLoads) {
