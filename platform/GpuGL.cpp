@@ -11,6 +11,7 @@
 
 #include "platform/FramePacer.hpp"
 #include "platform/Gpu.hpp"
+#include "platform/Video.hpp"
 
 namespace vxl::platform {
 
@@ -215,6 +216,14 @@ class GpuGL final : public Gpu {
   }
 
   bool present() override {
+    // The window's buffers live on the display: once its connection is gone the driver can
+    // only fail on them (llvmpipe has crashed in its rasteriser threads doing so). The frames
+    // drawn before the run ends stay in the engine's own framebuffer; the loss itself is the
+    // run's stop request, not a failed present.
+    if (DisplayLost()) {
+      pacer_.afterPresent();
+      return true;
+    }
     resolve();
     SDL_GL_SwapWindow(window_);
     resolved_ = false;

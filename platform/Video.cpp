@@ -46,7 +46,7 @@ struct StopWatch {
   int graceMs = 1000;
   sem_t raised{};  // posted by every request, and by the end of the run
   std::thread guard;
-  struct sigaction previousInt {}, previousTerm{};
+  struct sigaction previousInt {}, previousTerm{}, previousPipe{};
 };
 StopWatch gStop;
 
@@ -127,6 +127,13 @@ void WatchStopRequests(int graceMs) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &gStop.previousInt);
   sigaction(SIGTERM, &action, &gStop.previousTerm);
+  // A write to a display connection whose server has gone raises SIGPIPE, and its default
+  // ends the process before Xlib can tell the connection broke. Ignored, the write fails and
+  // the loss is reported and ends the run like any other stop request.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &gStop.previousPipe);
 }
 
 void StopWatchingStopRequests() {
@@ -139,6 +146,7 @@ void StopWatchingStopRequests() {
     gStop.runOver = true;
     sigaction(SIGINT, &gStop.previousInt, nullptr);
     sigaction(SIGTERM, &gStop.previousTerm, nullptr);
+    sigaction(SIGPIPE, &gStop.previousPipe, nullptr);
     guard = std::move(gStop.guard);
   }
   gStop.ended.notify_all();
@@ -153,6 +161,8 @@ StopRequest TakeStopRequest() {
   if (gSignalled.exchange(0) != 0) return StopRequest::Signal;
   return StopRequest::Nothing;
 }
+
+bool DisplayLost() { return gDisplayLost.load(std::memory_order_relaxed) != 0; }
 
 void ReportDisplayLost() {
   int connected = 0;

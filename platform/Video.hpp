@@ -171,13 +171,16 @@ void ReleaseVideo();
 // SIGINT and SIGTERM, and a lost connection to the display, ask the run to end. The UI thread
 // takes each request once, as a close request; the run must be over within `graceMs` of the
 // first one, otherwise the process ends with exit code -1 (it is stuck: a Main that no longer
-// updates, a driver spinning on a dead connection).
+// updates, a driver spinning on a dead connection). SIGPIPE is ignored while watching, so that
+// a write to a dead display connection fails instead of ending the process.
 void WatchStopRequests(int graceMs);
 void StopWatchingStopRequests();
 enum class StopRequest : std::uint8_t { Nothing, Signal, DisplayLost };
 StopRequest TakeStopRequest();
 // Called by a driver whose display connection broke.
 void ReportDisplayLost();
+// The display connection broke during this run: nothing more can be shown.
+bool DisplayLost();
 
 // Shows a blocking message box, unless nobody can answer it: with no display, or when the
 // environment says VOXIL_MESSAGE_BOX=stderr, the text goes to standard error only.

@@ -77,6 +77,19 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignalTest,
                          ::testing::Values(StopSignal{"SIGINT", SIGINT}, StopSignal{"SIGTERM", SIGTERM}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A write to a display connection whose server has gone raises SIGPIPE: the run must live on
+// to report the loss (the default action ended the program without a word, now and then).
+TEST(ProgramStopTest, SigpipeDoesNotEndTheRun) {
+  RunFolder folder;
+  ChildProcess game(Program(), folder.path());
+  ASSERT_FALSE(WaitForWindowOf(game.pid(), 20s).empty()) << game.errorOutput();
+  ::kill(game.pid(), SIGPIPE);
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(game.running()) << "SIGPIPE ended the program: " << game.errorOutput();
+  ::kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.wait(20s), 0) << game.errorOutput();
+}
+
 // The X server goes away under the running program (a closed remote session, a crashed
 // server): the run ends by itself and says why, instead of spinning on a dead connection.
 TEST(ProgramStopTest, ALostDisplayEndsTheRun) {
@@ -91,8 +104,8 @@ TEST(ProgramStopTest, ALostDisplayEndsTheRun) {
   const std::optional<int> code = game.wait(20s);
   std::printf("display lost: the program ended %.3f s later\n", SecondsSince(lost));
   ASSERT_TRUE(code.has_value()) << "the program outlived its display: " << game.errorOutput();
-  EXPECT_TRUE(*code == 0 || *code == 255) << *code;
   const std::string log = game.errorOutput();
+  EXPECT_TRUE(*code == 0 || *code == 255) << *code << "\n" << log;
   // Said at once; the log line follows when the UI thread is not itself stuck on the connection.
   EXPECT_NE(log.find("Voxil: the connection to the display was lost."), std::string::npos) << log;
 }

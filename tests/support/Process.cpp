@@ -53,7 +53,9 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
-      pid_ = -1;
+      // The pid stays: a -1 here once turned a test's later kill(pid()) into a signal to
+      // every process of the user.
+      status_ = 128 + SIGKILL;
       return std::nullopt;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
