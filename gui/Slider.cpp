@@ -76,14 +76,7 @@ void WidgetSlider::draw(const GUIStyle& style, const GUIMetrics& metrics, const 
   Rect(t.x + pos, t.y, t.w - pos, t.h).draw(style.trackOffColor);
   Rect(t.x, t.y, pos, t.h).draw(style.trackOnColor);
   RectF(t.x, t.y - 1, t.w, 3.4).draw(Color(0, 0, 0, 120));
-  if (!enabled) {
-    Color shade = style.disabledColor;
-    shade.a = 140;
-    t.draw(shade);
-  }
-  const RectF k = knob();
-  k.drawFrame(2, 0, style.borderColor);
-  DrawFace(k, ChooseFaceLook(enabled, metrics, k, input), style, metrics);
+  DrawKnobOverTrack(t, knob(), enabled, style, metrics, input);
 }
 
 }  // namespace vxl

@@ -66,14 +66,7 @@ void WidgetToggleSwitch::draw(const GUIStyle& style, const GUIMetrics& metrics, 
   const std::int32_t half = m_state.knobSize / 2;
   const Vec2 centre(m_x + m_w / 2 + (m_state.isOn ? -half : half), m_y + m_h / 2 + 1);
   metrics.font(m_state.isOn ? m_onText : m_offText).drawCenter(centre, Color(255, 255, 255, 255), 1.0);
-  if (!enabled) {
-    Color shade = style.disabledColor;
-    shade.a = 140;
-    track.draw(shade);
-  }
-  const RectF k = knob();
-  k.drawFrame(2, 0, style.borderColor);
-  DrawFace(k, ChooseFaceLook(enabled, metrics, k, input), style, metrics);
+  DrawKnobOverTrack(track, knob(), enabled, style, metrics, input);
 }
 
 }  // namespace vxl

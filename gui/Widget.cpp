@@ -54,6 +54,17 @@ void DrawFace(const RectF& knob, FaceLook look, const GUIStyle& style, const GUI
   }
 }
 
+void DrawKnobOverTrack(const Rect& track, const RectF& knob, bool widgetEnabled, const GUIStyle& style,
+                       const GUIMetrics& metrics, const GUIInput& input) {
+  if (!widgetEnabled) {
+    Color shade = style.disabledColor;
+    shade.a = 140;
+    track.draw(shade);
+  }
+  knob.drawFrame(2, 0, style.borderColor);
+  DrawFace(knob, ChooseFaceLook(widgetEnabled, metrics, knob, input), style, metrics);
+}
+
 Point TextSize(const Font& font, const String& text) {
   const Rect r = font(text).region(1.0);
   return {r.w, r.h};

@@ -86,6 +86,11 @@ FaceLook ChooseFaceLook(bool widgetEnabled, const GUIMetrics& metrics, const Rec
 void DrawFace(const RectF& knob, FaceLook look, const GUIStyle& style, const GUIMetrics& metrics,
               const Vec2& shift = {});
 
+// Ends the drawing of a track widget (slider, switch): the track greyed out when the widget is
+// disabled, then the knob's frame and face over it.
+void DrawKnobOverTrack(const Rect& track, const RectF& knob, bool widgetEnabled, const GUIStyle& style,
+                       const GUIMetrics& metrics, const GUIInput& input);
+
 // The size of `text` in `font` at line spacing 1.0.
 Point TextSize(const Font& font, const String& text);
 

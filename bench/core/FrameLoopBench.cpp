@@ -3,46 +3,22 @@
 //   - frames per second over the measured frames, and the CPU time they used.
 // Run it from the folder that holds "engine" (build/bin), under Xvfb where there is no display:
 //   cd build/bin && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a ./frame_loop_bench 600
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 #include "core/VoxilEngine.hpp"
 #include "graphics/Graphics.hpp"
+#include "support/ProcessClock.hpp"
 #include "vxl/System.hpp"
 
 namespace {
 
+using namespace vxl::bench;
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kMainEntered = Clock::now();  // set before main runs
 int gFrames = 600;
-
-// Seconds since the kernel started this process (clock-tick resolution, 10 ms here).
-double SecondsSinceProcessStart() {
-  std::ifstream statFile("/proc/self/stat");
-  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i <= 22; ++i) fields >> field;  // field 22: start time in ticks after boot
-  const double startTicks = std::stod(field);
-  timespec boot{};
-  clock_gettime(CLOCK_BOOTTIME, &boot);
-  return boot.tv_sec + boot.tv_nsec / 1e9 - startTicks / sysconf(_SC_CLK_TCK);
-}
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-         usage.ru_stime.tv_usec / 1e6;
-}
 
 void Loop() {
   vxl::System::Update();  // shows the window; presents nothing
@@ -51,11 +27,11 @@ void Loop() {
   const double fromMain = std::chrono::duration<double>(Clock::now() - kMainEntered).count();
   for (int i = 0; i < 30; ++i) vxl::System::Update();  // let the pacing settle
 
-  const double cpuBefore = CpuSeconds();
+  const double cpuBefore = ProcessCpuSeconds();
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < gFrames; ++i) vxl::System::Update();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  const double cpu = CpuSeconds() - cpuBefore;
+  const double cpu = ProcessCpuSeconds() - cpuBefore;
 
   std::printf("first frame presented: %.1f ms after process start, %.1f ms after main\n",
               fromProcessStart * 1000, fromMain * 1000);

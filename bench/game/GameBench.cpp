@@ -7,50 +7,25 @@
 //   - resident memory every minute and at the end.
 // Run it from the folder that holds "engine" (build/bin), under Xvfb where there is no display:
 //   cd build/bin && LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a ./game_bench 600
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/Scenes.hpp"
+#include "support/ProcessClock.hpp"
 #include "vxl/System.hpp"
 
 namespace {
 
+using namespace vxl::bench;
 using Clock = std::chrono::steady_clock;
 double gSeconds = 600;
-
-// Seconds since the kernel started this process (clock-tick resolution).
-double SecondsSinceProcessStart() {
-  std::ifstream statFile("/proc/self/stat");
-  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i <= 22; ++i) fields >> field;  // field 22: start time in ticks after boot
-  timespec boot{};
-  clock_gettime(CLOCK_BOOTTIME, &boot);
-  return boot.tv_sec + boot.tv_nsec / 1e9 - std::stod(field) / sysconf(_SC_CLK_TCK);
-}
-
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-}
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
