@@ -247,6 +247,7 @@ TEST(GuiRunTest, TheWindowAndItsWidgetsAreDrawnWhereTheirRectanglesSay) {
     gui.addButton(u"b", u"OK");
     gui.addSpace(u"gap", {40, 40});
     gui.addHorizontalLine(u"line", 3);
+    gui.addSlider(u"s", 0, 100, 0);
     XMouse mouse;
     mouse.moveTo({5, 5});  // away from everything: faces at rest
     const Rect w = gui.getRect();
@@ -277,6 +278,10 @@ TEST(GuiRunTest, TheWindowAndItsWidgetsAreDrawnWhereTheirRectanglesSay) {
     EXPECT_TRUE(IsColour(frame, {line.x + (w.w - 30) - 1, line.y + 1}, style.lineColor));
     EXPECT_TRUE(IsColour(frame, {line.x + (w.w - 30), line.y + 1}, *style.background));
     EXPECT_TRUE(IsColour(frame, {line.x + 5, line.y + 3}, *style.background));
+    // The slider's knob, at the track's start, with its face at rest over the track.
+    const SliderState slider = gui.getSliderState(u"s");
+    ASSERT_GE(slider.knobWidth, 8);
+    EXPECT_TRUE(IsColour(frame, {slider.rect.x + 4, slider.rect.y + slider.height - 5}, style.fillColor));
   });
 }
 
