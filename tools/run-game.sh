@@ -7,8 +7,5 @@ bash "$root/tools/setup.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target blockbreaker
 cd "$root/build/bin"
-if [ -z "${DISPLAY:-}" ]; then
-  export LIBGL_ALWAYS_SOFTWARE=1 VOXIL_MESSAGE_BOX=stderr
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./blockbreaker
-fi
-exec ./blockbreaker
+[ -n "${DISPLAY:-}" ] || export LIBGL_ALWAYS_SOFTWARE=1 VOXIL_MESSAGE_BOX=stderr
+exec bash "$root/tools/with-display.sh" ./blockbreaker

@@ -25,16 +25,9 @@ build() {
   "${lock[@]}" cmake --build "$dir" -j"$jobs" -- -k || { echo "sanitizers: $dir did not build completely" >&2; status=1; }
 }
 
-# Xvfb runs with -noreset: by default it resets when its last client leaves, and a program
-# that connects during the reset finds no display (seen as program tests failing to start).
 # Runs CTest inside Xvfb unless there is a display already.
 run_ctest() {
-  local cmd="ctest --test-dir '$1' --output-on-failure -j$jobs --timeout 600 $2"
-  if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c "$cmd"
-  else
-    bash -c "$cmd"
-  fi
+  bash "$root/tools/with-display.sh" bash -c "ctest --test-dir '$1' --output-on-failure -j$jobs --timeout 600 $2"
 }
 
 # Libraries that the programs unload stay mapped (see keep_libraries.c).

@@ -14,14 +14,8 @@ cmake --build "$root/build" -j"$jobs"
 # Tests never wait for a person: message boxes go to standard error unless a test asks.
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy VOXIL_MESSAGE_BOX=stderr
 status=0
-# Xvfb runs with -noreset: by default it resets when its last client leaves, and a program
-# that connects during the reset finds no display (seen as program tests failing to start).
 ctest_cmd="ctest --test-dir '$root/build' --output-on-failure -j$jobs --timeout 300"
-if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c "$ctest_cmd" | tee "$logs/main.txt" || status=1
-else
-  bash -c "$ctest_cmd" | tee "$logs/main.txt" || status=1
-fi
+bash "$root/tools/with-display.sh" bash -c "$ctest_cmd" | tee "$logs/main.txt" || status=1
 
 # The parsers' fuzz targets, built with clang and the sanitizers.
 if compgen -G "$root/tests/fuzz/*.cmake" >/dev/null; then

@@ -1,14 +1,15 @@
 #pragma once
-// Pictures, files and log capture shared by the image tests.
+// Pictures, hand-built PNG pieces, files and log capture shared by the image tests.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,20 @@ inline void ExpectQuadrants(const Image& image, int tolerance, const std::string
   ExpectNear(image.at(b, a), {0, 255, 0, 255}, tolerance, what + " lime");
   ExpectNear(image.at(a, b), {0, 0, 255, 255}, tolerance, what + " blue");
   ExpectNear(image.at(b, b), {255, 255, 255, lastAlpha}, tolerance, what + " white");
+}
+
+// PNG files built by hand: a big-endian field, and a chunk with its CRC whose length field says
+// `claimed` bytes when given (a lying header), the data's own size otherwise.
+inline void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+inline void PutPngChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data,
+                        std::optional<std::uint32_t> claimed = std::nullopt) {
+  PutBig32(png, claimed.value_or(static_cast<std::uint32_t>(data.size())));
+  const std::size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  PutBig32(png, static_cast<std::uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
 }
 
 inline std::string Fixture(const std::string& name) {

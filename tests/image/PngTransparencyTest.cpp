@@ -6,24 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "ImageTestSupport.hpp"
 #include "image/Codecs.hpp"
 
 namespace vxl {
 namespace {
 
 using codec::Buffer;
-
-void PutBig32(Buffer& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void Chunk(Buffer& png, const char* type, const Buffer& data) {
-  PutBig32(png, static_cast<std::uint32_t>(data.size()));
-  const std::size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  PutBig32(png, static_cast<std::uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
-}
+using test::PutBig32;
+using test::PutPngChunk;
 
 // An 8-bit PNG of one row: `samples` per pixel, no filter, with the given tRNS chunk.
 Buffer OneRowPng(std::uint8_t colourType, int samples, const Buffer& pixels, const Buffer& trns) {
@@ -33,16 +24,16 @@ Buffer OneRowPng(std::uint8_t colourType, int samples, const Buffer& pixels, con
   PutBig32(header, width);
   PutBig32(header, 1);
   header.insert(header.end(), {8, colourType, 0, 0, 0});
-  Chunk(png, "IHDR", header);
-  Chunk(png, "tRNS", trns);
+  PutPngChunk(png, "IHDR", header);
+  PutPngChunk(png, "tRNS", trns);
   Buffer raw = {0};  // filter type of the row
   raw.insert(raw.end(), pixels.begin(), pixels.end());
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   Buffer packed(size);
   compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
   packed.resize(size);
-  Chunk(png, "IDAT", packed);
-  Chunk(png, "IEND", {});
+  PutPngChunk(png, "IDAT", packed);
+  PutPngChunk(png, "IEND", {});
   return png;
 }
 

@@ -3,14 +3,12 @@
 // own size.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string_view>
 
+#include "ImageTestSupport.hpp"
 #include "image/Codecs.hpp"
 
 // ThreadSanitizer's runtime defines the allocation operators itself (the linker refuses a
@@ -110,27 +108,13 @@ TEST(SmallFileAllocation, ShortFilesClaimingLargePicturesAreRefusedBeforeAllocat
     EXPECT_LT(LargestAllocationOf(file.bytes, file.format), 1u << 20) << file.name;
 }
 
-void PutBigEndian(codec::Buffer& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-// A chunk whose length field claims `claimed` bytes, followed by `data` only.
-void PutChunk(codec::Buffer& png, const char* type, std::string_view data, std::uint32_t claimed) {
-  PutBigEndian(png, claimed);
-  const std::size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  PutBigEndian(png, static_cast<std::uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
-}
-
 // libpng reads a text chunk into memory of the length the chunk claims before it reads the
 // bytes: 49 bytes claiming a 1.9 GB comment took 1.9 GB.
 TEST(SmallFileAllocation, APngChunkClaimingGigabytesIsNotAllocated) {
   if (!VXL_WATCH_MALLOC) GTEST_SKIP() << "malloc is the sanitizer's in this build";
   codec::Buffer png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  const char header[] = {0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0};  // 1 x 1, 8-bit RGB
-  PutChunk(png, "IHDR", {header, sizeof header}, sizeof header);
-  PutChunk(png, "tEXt", std::string_view("Comment\0hi", 10), 1'950'701'605);
+  test::PutPngChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0});  // 1 x 1, 8-bit RGB
+  test::PutPngChunk(png, "tEXt", Bytes(std::string_view("Comment\0hi", 10)), 1'950'701'605);
   EXPECT_LT(LargestAllocationOf(png, ImageFormat::PNG), 1u << 20);
 }
 
