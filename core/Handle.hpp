@@ -42,9 +42,15 @@ class HandleTable {
 
   // The entry for `id`; the null object when there is none.
   std::shared_ptr<Data> get(std::uint32_t id) const {
-    auto it = entries.find(id);
-    if (it == entries.end()) it = entries.find(0);
-    return it == entries.end() ? nullptr : it->second;
+    const std::shared_ptr<Data>* entry = entryFor(id);
+    return entry ? *entry : nullptr;
+  }
+
+  // The same without taking a reference (a count shared with other threads costs two atomic
+  // operations): for a caller that is done with it before anything can release the entry.
+  Data* find(std::uint32_t id) const {
+    const std::shared_ptr<Data>* entry = entryFor(id);
+    return entry ? entry->get() : nullptr;
   }
 
   // Drops the entry (never the null object) and counts one release. The data is let go after
@@ -64,6 +70,13 @@ class HandleTable {
   bool wrapped = false;        // the counter has passed 0xFFFFFFFF
   std::size_t limit = kMaxEntries;
   std::unordered_map<std::uint32_t, std::shared_ptr<Data>> entries;
+
+ private:
+  const std::shared_ptr<Data>* entryFor(std::uint32_t id) const {
+    auto it = entries.find(id);
+    if (it == entries.end()) it = entries.find(0);
+    return it == entries.end() ? nullptr : &it->second;
+  }
 };
 
 }  // namespace vxl

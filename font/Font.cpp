@@ -220,7 +220,7 @@ bool CFont::cacheGlyphs(FontData& font, std::u16string_view text) {
 }
 
 Rect CFont::region(std::uint32_t id, const String& text, double lineSpacing) {
-  const auto font = get(id);
+  FontData* font = m_fonts.find(id);
   if (!font) return {};
   MeasuredGlyphs glyphs(*font);
   return LayOutText(text, {LineHeight(font->metrics.height, lineSpacing), font->tabWidth}, glyphs, nullptr);
@@ -228,7 +228,8 @@ Rect CFont::region(std::uint32_t id, const String& text, double lineSpacing) {
 
 RectF CFont::draw(std::uint32_t id, const String& text, const Vec2& position,
                   const FontDrawParameters& parameters) {
-  const auto font = get(id);
+  // Nothing in a draw without a caller's function can release the font.
+  FontData* font = m_fonts.find(id);
   if (!font) return {position.x, position.y, 0, 0};
   return drawGlyphs(*font, text, position, parameters, nullptr);
 }

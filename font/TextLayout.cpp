@@ -16,8 +16,8 @@ std::int32_t ToInt32(std::int64_t v) {
 
 std::int32_t LineHeight(std::int32_t cellHeight, double lineSpacing) {
   if (!std::isfinite(lineSpacing)) lineSpacing = 1.0;
-  const double height = std::trunc(cellHeight * lineSpacing);
-  return static_cast<std::int32_t>(std::clamp(height, -2147483648.0, 2147483647.0));
+  // The conversion truncates towards zero; the clamp keeps it defined.
+  return static_cast<std::int32_t>(std::clamp(cellHeight * lineSpacing, -2147483648.0, 2147483647.0));
 }
 
 // The pen and the line's width move together: both start at the line's start, both are pulled

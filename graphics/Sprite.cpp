@@ -273,8 +273,9 @@ void CGLSprite::drawRect(const Float4& r, Color tl, Color tr, Color br, Color bl
             DrawKind::Shape);
 }
 
-void CGLSprite::drawRect(const Float4& r, Color c) {
-  // The hot path of every frame: written out rather than through writeQuad.
+// The hot path of every frame (rectangles, sprites and glyphs): written out, not through
+// writeQuad, so that the compiler keeps it in registers.
+inline void CGLSprite::writeRect(const Float4& r, Color c, const Float4* uv, std::uint32_t kind) {
   if (m_vertexCount + 4 > kMaxBatchVertices || m_indexCount + 6 > kMaxBatchIndices) closeBatch(true);
   SpriteVertex* v = m_vertices.data() + m_vertexCount;
   std::uint16_t* idx = m_indices.data() + m_indexCount;
@@ -283,6 +284,12 @@ void CGLSprite::drawRect(const Float4& r, Color c) {
   v[2].position = {r.left, r.bottom};
   v[3].position = {r.right, r.bottom};
   v[0].color = v[1].color = v[2].color = v[3].color = c;
+  if (uv) {
+    v[0].texcoord = {uv->left, uv->top};
+    v[1].texcoord = {uv->right, uv->top};
+    v[2].texcoord = {uv->left, uv->bottom};
+    v[3].texcoord = {uv->right, uv->bottom};
+  }
   const auto base = static_cast<std::uint16_t>(m_vertexCount);
   idx[0] = base;
   idx[1] = static_cast<std::uint16_t>(base + 1);
@@ -292,12 +299,14 @@ void CGLSprite::drawRect(const Float4& r, Color c) {
   idx[5] = static_cast<std::uint16_t>(base + 3);
   m_vertexCount += 4;
   m_indexCount += 6;
-  if (m_merging && m_lastKind == DrawKind::Shape) {
+  if (m_merging && m_lastKind == kind) {
     m_commands.back().value += 6;
     return;
   }
-  recordDraw(DrawKind::Shape, 6);
+  recordDraw(kind, 6);
 }
+
+void CGLSprite::drawRect(const Float4& r, Color c) { writeRect(r, c, nullptr, DrawKind::Shape); }
 
 void CGLSprite::drawRectFrame(const Float4& r, float t, Color c) {
   const Room room = allocate(8, 24);
@@ -330,9 +339,9 @@ std::uint32_t CGLSprite::kindOf(const Texture& texture) const {
   return texture.format() == TextureFormat::A8 ? DrawKind::Font : DrawKind::Sprite;
 }
 
-std::uint32_t CGLSprite::useTexture(const Texture& texture) {
+inline std::uint32_t CGLSprite::useTexture(const Texture& texture) {
   // A texture's format never changes, so the kind of the bound one is remembered.
-  if (texture.id() != m_textureId[0] || m_textureQueue[0].empty()) {
+  if (texture.id() != m_textureId[0] || m_textureQueue[0].empty()) [[unlikely]] {
     setTexture(0, texture);
     m_textureKind = kindOf(texture);
   }
@@ -340,8 +349,7 @@ std::uint32_t CGLSprite::useTexture(const Texture& texture) {
 }
 
 void CGLSprite::drawTexturedRect(const Texture& texture, const Float4& r, const Float4& uv, Color c) {
-  const std::uint32_t kind = useTexture(texture);
-  writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, c, c, c, c, &uv, kind);
+  writeRect(r, c, &uv, useTexture(texture));
 }
 
 void CGLSprite::drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,

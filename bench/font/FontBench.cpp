@@ -40,11 +40,16 @@ String Kanji(int count) {
   return text;
 }
 
-// The recording is emptied now and then, off the clock, as a frame's replay would.
+// The recording is emptied now and then, off the clock, as a frame's replay would; a frame is
+// presented after every 50 replays, or the driver keeps every replay's buffers until one is.
+// The recording benchmarks draw outside the window: the same work for the engine, and nothing
+// for the rasteriser, which would otherwise blend thousands of glyphs onto one spot.
+constexpr double kOutside = -2000;
 void ReplayEvery(benchmark::State& state, std::int64_t& count, std::int64_t every) {
   if (++count % every) return;
   state.PauseTiming();
   VoxilEngine::GetSprite()->render();
+  if (count % (every * 50) == 0) System::Update();
   state.ResumeTiming();
 }
 
@@ -54,7 +59,7 @@ void BM_RecordCachedGlyph(benchmark::State& state) {
   text.draw(0, 0);
   std::int64_t n = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(text.draw(10, 10));
+    benchmark::DoNotOptimize(text.draw(kOutside, kOutside));
     ReplayEvery(state, n, 1000);
   }
   state.SetItemsProcessed(state.iterations());
@@ -64,10 +69,10 @@ BENCHMARK(BM_RecordCachedGlyph);
 void BM_MeasureAndDrawLineOf40(benchmark::State& state) {
   const Font font(20);
   const DrawableText line = font(u"Score 12345 残機 3 ステージ 1 ブロック崩し ABCDEFGH");
-  line.drawCenter({320, 240});
+  line.drawCenter({kOutside, kOutside});
   std::int64_t n = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(line.drawCenter({320, 240}));
+    benchmark::DoNotOptimize(line.drawCenter({kOutside, kOutside}));
     ReplayEvery(state, n, 25);
   }
   state.counters["chars"] = static_cast<double>(line.text.size());
@@ -130,7 +135,6 @@ double FrameMilliseconds(const std::function<void()>& draw, int frames) {
 }
 
 void FrameBenchmark() {
-  VoxilEngine::GetGraphics()->setPresentPacing(false);
   const Font font(10);  // a cell of 20 pixels
   // 40 lines of 50 characters: 2,000 glyphs, Latin and Japanese mixed.
   const String pattern = u"Voxil ブロック崩し Score 漢字かなカナ ABC xyz 0123 ";
@@ -164,6 +168,7 @@ void FrameBenchmark() {
 }
 
 void BenchMain() {
+  VoxilEngine::GetGraphics()->setPresentPacing(false);  // frames as fast as they can go
   System::Update();
   benchmark::Initialize(&gArgc, gArgv);
   benchmark::RunSpecifiedBenchmarks();
