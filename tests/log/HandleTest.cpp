@@ -70,6 +70,12 @@ TEST_F(Handles, TheNullObjectStandsInAndIsNeverReleased) {
   EXPECT_EQ(table.get(0) ? *table.get(0) : "", "null");
   EXPECT_EQ(*table.get(12345), "null");  // an id the table does not hold
   table.release(12345);
+
+  // The lookup without a reference falls back the same way.
+  Thing held("held");
+  ASSERT_NE(table.find(held.id()), nullptr);
+  EXPECT_EQ(*table.find(held.id()), "held");
+  EXPECT_EQ(table.find(12345), table.get(0).get());
 }
 
 TEST_F(Handles, AfterWrappingFreeIdsAreReusedInOrderAndZeroNever) {
@@ -110,6 +116,7 @@ TEST_F(Handles, ClearEmptiesTheTableNullObjectIncluded) {
   table.clear();
   EXPECT_TRUE(table.entries.empty());
   EXPECT_EQ(table.get(0), nullptr);
+  EXPECT_EQ(table.find(a.id()), nullptr);
   gTable = nullptr;  // the component is gone: handles that outlive it release nothing
 }
 
