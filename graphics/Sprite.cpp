@@ -239,7 +239,7 @@ void CGLSprite::drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, Col
 
 void CGLSprite::writeQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, Color c0,
                           Color c1, Color c2, Color c3, const Float4* uv, std::uint32_t kind) {
-  // Every sprite and glyph comes through here: no room check beyond the batch limits.
+  // Every quad that is not an upright rectangle: no room check beyond the batch limits.
   if (m_vertexCount + 4 > kMaxBatchVertices || m_indexCount + 6 > kMaxBatchIndices) closeBatch(true);
   SpriteVertex* v = m_vertices.data() + m_vertexCount;
   std::uint16_t* idx = m_indices.data() + m_indexCount;
