@@ -27,8 +27,6 @@ constexpr PipelineShaders kPipelines[6] = {
 // Pipeline by draw kind, without and with the stencil mode.
 constexpr std::uint32_t kPipelineOf[4][2] = {{0, 0}, {1, 3}, {2, 4}, {5, 4}};
 
-constexpr std::uint16_t kQuadOrder[6] = {0, 1, 2, 2, 1, 3};
-
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(const Float2& p) { return Finite(p.x) && Finite(p.y); }
 
@@ -237,9 +235,11 @@ void CGLSprite::drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, Col
   commit(3, 3, DrawKind::Shape);
 }
 
-void CGLSprite::writeQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, Color c0,
-                          Color c1, Color c2, Color c3, const Float4* uv, std::uint32_t kind) {
-  // Every quad that is not an upright rectangle: no room check beyond the batch limits.
+// Every quad comes through here, sprites and glyphs most of all: inline, with its indices
+// written out, so that each draw keeps its corners in registers. No room check beyond the
+// batch limits.
+inline void CGLSprite::writeQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3,
+                                 Color c0, Color c1, Color c2, Color c3, const Float4* uv, std::uint32_t kind) {
   if (m_vertexCount + 4 > kMaxBatchVertices || m_indexCount + 6 > kMaxBatchIndices) closeBatch(true);
   SpriteVertex* v = m_vertices.data() + m_vertexCount;
   std::uint16_t* idx = m_indices.data() + m_indexCount;
@@ -257,39 +257,7 @@ void CGLSprite::writeQuad(const Float2& p0, const Float2& p1, const Float2& p2, 
     v[2].texcoord = {uv->left, uv->bottom};
     v[3].texcoord = {uv->right, uv->bottom};
   }
-  const auto base = static_cast<std::uint16_t>(m_vertexCount);
-  for (int k = 0; k < 6; ++k) idx[k] = static_cast<std::uint16_t>(base + kQuadOrder[k]);
-  m_vertexCount += 4;
-  m_indexCount += 6;
-  if (m_merging && m_lastKind == kind) {
-    m_commands.back().value += 6;
-    return;
-  }
-  recordDraw(kind, 6);
-}
-
-void CGLSprite::drawRect(const Float4& r, Color tl, Color tr, Color br, Color bl) {
-  writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, tl, tr, bl, br, nullptr,
-            DrawKind::Shape);
-}
-
-// The hot path of every frame (rectangles, sprites and glyphs): written out, not through
-// writeQuad, so that the compiler keeps it in registers.
-inline void CGLSprite::writeRect(const Float4& r, Color c, const Float4* uv, std::uint32_t kind) {
-  if (m_vertexCount + 4 > kMaxBatchVertices || m_indexCount + 6 > kMaxBatchIndices) closeBatch(true);
-  SpriteVertex* v = m_vertices.data() + m_vertexCount;
-  std::uint16_t* idx = m_indices.data() + m_indexCount;
-  v[0].position = {r.left, r.top};
-  v[1].position = {r.right, r.top};
-  v[2].position = {r.left, r.bottom};
-  v[3].position = {r.right, r.bottom};
-  v[0].color = v[1].color = v[2].color = v[3].color = c;
-  if (uv) {
-    v[0].texcoord = {uv->left, uv->top};
-    v[1].texcoord = {uv->right, uv->top};
-    v[2].texcoord = {uv->left, uv->bottom};
-    v[3].texcoord = {uv->right, uv->bottom};
-  }
+  // Two triangles over the corners top-left, top-right, bottom-left, bottom-right.
   const auto base = static_cast<std::uint16_t>(m_vertexCount);
   idx[0] = base;
   idx[1] = static_cast<std::uint16_t>(base + 1);
@@ -306,7 +274,15 @@ inline void CGLSprite::writeRect(const Float4& r, Color c, const Float4* uv, std
   recordDraw(kind, 6);
 }
 
-void CGLSprite::drawRect(const Float4& r, Color c) { writeRect(r, c, nullptr, DrawKind::Shape); }
+void CGLSprite::drawRect(const Float4& r, Color tl, Color tr, Color br, Color bl) {
+  writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, tl, tr, bl, br, nullptr,
+            DrawKind::Shape);
+}
+
+void CGLSprite::drawRect(const Float4& r, Color c) {
+  writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, c, c, c, c, nullptr,
+            DrawKind::Shape);
+}
 
 void CGLSprite::drawRectFrame(const Float4& r, float t, Color c) {
   const Room room = allocate(8, 24);
@@ -349,7 +325,8 @@ inline std::uint32_t CGLSprite::useTexture(const Texture& texture) {
 }
 
 void CGLSprite::drawTexturedRect(const Texture& texture, const Float4& r, const Float4& uv, Color c) {
-  writeRect(r, c, &uv, useTexture(texture));
+  const std::uint32_t kind = useTexture(texture);
+  writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, c, c, c, c, &uv, kind);
 }
 
 void CGLSprite::drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,

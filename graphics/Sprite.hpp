@@ -210,7 +210,6 @@ class CGLSprite final : public IVoxilSprite {
   std::uint32_t useTexture(const Texture& texture);  // binds it to slot 0; its draw kind
   void writeQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, Color c0, Color c1,
                  Color c2, Color c3, const Float4* uv, std::uint32_t kind);
-  void writeRect(const Float4& r, Color c, const Float4* uv, std::uint32_t kind);
 
   platform::Gpu* m_gpu = nullptr;
   platform::GpuId m_vertexBuffer = 0;
