@@ -28,16 +28,8 @@ void WidgetButton::update(bool acceptInput, const GUIInput& input) {
     return;
   }
   m_state.mouseOver = input.over(rect);
-  m_state.pressed = m_state.pushed = false;
-  if (input.clickedOn(rect)) {
-    m_state.held = m_state.pressed = true;
-  } else if (input.releasedOn(rect)) {
-    m_state.pushed = m_state.held;
-    m_state.held = false;
-  } else {
-    m_state.held = m_state.held && input.leftDown;
-    m_state.pressed = m_state.held && input.pressedOn(rect);
-  }
+  m_state.pushed = TrackPress(m_state.held, input, m_state.mouseOver);
+  m_state.pressed = m_state.held && input.pressedOn(rect);
 }
 
 void WidgetButton::draw(const GUIStyle& style, const GUIMetrics& metrics, const Point&, const GUIInput& input) const {

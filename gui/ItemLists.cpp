@@ -33,6 +33,18 @@ Point ShareBoxMetrics(const ItemBoxes& boxes, State& state, std::optional<std::i
   return boxes.size(state.items.size(), width, lineHeight);
 }
 
+// The press rule of one item of a list: `downItem` records which item the press began on.
+bool TrackItemPress(std::optional<std::int32_t>& downItem, std::int32_t index, const GUIInput& input, bool over) {
+  bool held = downItem == index;
+  const bool completed = TrackPress(held, input, over);
+  if (held) {
+    downItem = index;
+  } else if (downItem == index) {
+    downItem.reset();
+  }
+  return completed;
+}
+
 }  // namespace
 
 ItemBoxes::ItemBoxes(std::int32_t lineHeight)
@@ -81,9 +93,7 @@ void WidgetCheckBox::update(bool acceptInput, const GUIInput& input) {
     CheckBoxItem& item = m_state.items[i];
     const auto index = static_cast<std::int32_t>(i);
     if (enabled && item.enabled) {
-      const Rect b = m_boxes.box(getPos(), i);
-      if (input.clickedOn(b)) m_state.downItem = index;
-      if (input.releasedOn(b) && m_state.downItem == index) {
+      if (TrackItemPress(m_state.downItem, index, input, input.over(m_boxes.box(getPos(), i)))) {
         item.checked = !item.checked;
         m_state.changed = true;
       }
@@ -91,7 +101,6 @@ void WidgetCheckBox::update(bool acceptInput, const GUIInput& input) {
       m_state.downItem.reset();
     }
   }
-  if (!input.leftDown) m_state.downItem.reset();
 }
 
 void WidgetCheckBox::draw(const GUIStyle& style, const GUIMetrics& metrics, const Point&,
@@ -148,9 +157,7 @@ void WidgetRadioButton::update(bool acceptInput, const GUIInput& input) {
   for (std::size_t i = 0; i < m_state.items.size(); ++i) {
     const auto index = static_cast<std::int32_t>(i);
     if (enabled && m_state.items[i].enabled) {
-      const Circle o = m_boxes.circle(getPos(), i);
-      if (input.clickedOn(o)) m_state.downItem = index;
-      if (input.releasedOn(o) && m_state.downItem == index) {
+      if (TrackItemPress(m_state.downItem, index, input, input.over(m_boxes.circle(getPos(), i)))) {
         const std::optional<std::int32_t> previous = m_state.selected;
         m_state.selected = index;
         m_state.changed = previous != m_state.selected;
@@ -159,7 +166,6 @@ void WidgetRadioButton::update(bool acceptInput, const GUIInput& input) {
       m_state.downItem.reset();
     }
   }
-  if (!input.leftDown) m_state.downItem.reset();
 }
 
 void WidgetRadioButton::draw(const GUIStyle& style, const GUIMetrics& metrics, const Point&,

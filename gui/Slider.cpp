@@ -54,16 +54,15 @@ void WidgetSlider::update(bool acceptInput, const GUIInput& input) {
   const RectF k = knob();
   const Rect hitArea(t.x, t.y - (21 - t.h) / 2, t.w, 21);  // easier to hit than the thin track
   const bool onKnob = input.clickedOn(k);
-  if (!onKnob && input.clickedOn(hitArea)) {
-    m_state.dragging = true;
-    m_state.pos = std::clamp(input.pos.x - t.x, 0, m_state.length);
-  }
-  if (m_state.dragging && input.delta != Point()) m_state.moved = true;
-  if (onKnob) {
-    m_state.dragging = true;
-  } else if (input.leftReleased) {
-    m_state.dragging = m_state.moved = false;
-  } else if (m_state.dragging && m_state.moved) {
+  const bool onTrack = !onKnob && input.clickedOn(hitArea);
+  // A click on the track jumps the knob there; one on the knob keeps it until the pointer moves.
+  if (onTrack) m_state.pos = std::clamp(input.pos.x - t.x, 0, m_state.length);
+  const bool wasDragging = m_state.dragging;
+  TrackPress(m_state.dragging, input, input.over(k) || input.over(hitArea));
+  if ((wasDragging || onTrack) && input.delta != Point()) m_state.moved = true;
+  if (!m_state.dragging) {
+    m_state.moved = false;
+  } else if (!onKnob && m_state.moved) {
     m_state.pos = std::clamp(input.pos.x - t.x, 0, m_state.length);
   }
   m_state.changed = old != m_state.pos;

@@ -37,17 +37,8 @@ void WidgetToggleSwitch::update(bool acceptInput, const GUIInput& input) {
   if (!enabled) {
     m_state.pressing = false;
   } else if (acceptInput) {
-    const RectF k = knob();
-    const Rect track = inner();
-    if (input.clickedOn(k) || input.clickedOn(track)) {
-      m_state.pressing = true;
-    } else if (m_state.pressing && (input.releasedOn(k) || input.releasedOn(track))) {
-      // Only a click that began on the switch flips it.
-      m_wantOn = !m_wantOn;
-      m_state.pressing = false;
-    } else {
-      m_state.pressing = m_state.pressing && input.leftDown;
-    }
+    // Only a click that began on the switch flips it.
+    if (TrackPress(m_state.pressing, input, input.over(knob()) || input.over(inner()))) m_wantOn = !m_wantOn;
   }
   // The state follows the knob in every case, so that what is drawn and what is read agree.
   m_state.offset = m_wantOn ? m_state.travel : 0;

@@ -20,6 +20,16 @@ GUIInput GUIInput::None() {
   return input;
 }
 
+bool TrackPress(bool& held, const GUIInput& input, bool over) {
+  if (input.leftClicked && over) {
+    held = true;
+    return false;
+  }
+  const bool completed = held && input.leftReleased && over;
+  held = held && input.leftDown;
+  return completed;
+}
+
 FaceLook ChooseFaceLook(bool widgetEnabled, const GUIMetrics& metrics, const RectF& knob, const GUIInput& input) {
   if (!widgetEnabled) return FaceLook::Disabled;
   if (!metrics.enabled) return FaceLook::Rest;

@@ -35,6 +35,13 @@ struct GUIInput {
   bool releasedOn(const Shape& s) const { return leftReleased && over(s); }
 };
 
+// "A press began on this widget", the one rule every pressable widget shares: a click with the
+// pointer on the widget (`over`) begins the press, it lasts while the left button stays down
+// wherever the pointer goes, and it completes when the button goes up with the pointer on the
+// widget again. `held` is the widget's own record of the press (its state shows it). Returns true
+// in the frame the press completes.
+bool TrackPress(bool& held, const GUIInput& input, bool over);
+
 class WidgetBase {
  public:
   virtual ~WidgetBase() = default;

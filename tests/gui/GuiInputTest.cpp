@@ -176,6 +176,18 @@ TEST(SliderTest, DraggingTheKnobDoesNotJumpItFirst) {
   EXPECT_EQ(slider.getSliderState().pos, 0);
 }
 
+TEST(SliderTest, ADragEndsWithTheButtonEvenWhenTheReleaseWasNotSeen) {
+  // The window stopped taking input while the button went up: the knob must not follow the
+  // pointer of a mouse whose button is no longer down.
+  WidgetSlider slider(0, 1, 0.5, std::nullopt, true, kLineHeight);
+  ScriptedMouse mouse;
+  slider.update(true, mouse.press({105, 14}));
+  slider.update(false, mouse.release({105, 14}));
+  slider.update(true, mouse.at({20, 14}));
+  EXPECT_FALSE(slider.getSliderState().dragging);
+  EXPECT_EQ(slider.getSliderState().pos, 100);
+}
+
 TEST(SliderTest, SetValueKeepsTheKnobOnTheTrack) {
   WidgetSlider slider(0, 1, 0.5, std::nullopt, true, kLineHeight);
   slider.setValue(500);
