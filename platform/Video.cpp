@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -74,15 +75,27 @@ void GuardTheEnd() {
 
 }  // namespace
 
-bool SelectVideo() {
+constexpr VideoDriver kVideoDrivers[] = {
+    {"SDL2", CreateSdlVideo},
+    {"null", CreateNullVideo},
+};
+
+std::span<const VideoDriver> VideoDrivers() { return kVideoDrivers; }
+
+bool SelectVideo(std::string_view name) {
   if (gVideo) return gVideoReady;
-  gVideo = CreateSdlVideo();
+  const auto driver = std::find_if(std::begin(kVideoDrivers), std::end(kVideoDrivers),
+                                   [&](const VideoDriver& d) { return name == d.name; });
+  if (driver == std::end(kVideoDrivers)) {
+    std::fprintf(stderr, "Voxil: there is no video driver named \"%.*s\".\n", static_cast<int>(name.size()),
+                 name.data());
+    return false;
+  }
+  gVideo = driver->create();
   gVideoReady = gVideo->init();
   if (!gVideoReady) std::fprintf(stderr, "Voxil: no display could be opened.\n");
   return gVideoReady;
 }
-
-void SelectNullVideo() { UseVideo(CreateNullVideo()); }
 
 void UseVideo(std::unique_ptr<Video> video) {
   gVideo = std::move(video);
@@ -90,8 +103,9 @@ void UseVideo(std::unique_ptr<Video> video) {
 }
 
 Video& GetVideo() {
-  if (!gVideo) SelectVideo();
-  return *gVideo;
+  if (gVideo) return *gVideo;
+  static const std::unique_ptr<Video> unselected = CreateNullVideo();
+  return *unselected;
 }
 
 bool VideoReady() { return gVideo && gVideoReady; }

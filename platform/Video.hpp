@@ -6,7 +6,9 @@
 // through `UiCalls` (UiCalls.hpp) to have them carried out there.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vxl::platform {
@@ -156,15 +158,23 @@ void InjectEvent(Video& nullVideo, const Event& event);
 // claim is released when the process ends.
 bool ClaimInstance(const std::string& name);
 
-// The driver of this process. SelectVideo() starts SDL on X11 (or on the driver named by
-// SDL_VIDEODRIVER); false, with the reason on standard error, when no display can be opened.
-// There is no silent fallback: a driver that did not start creates no window, so the start-up
-// fails. SelectNullVideo() is for the engine's own unit tests only; it must be called before
-// anything else selects a driver.
-bool SelectVideo();
-void SelectNullVideo();
+// The window-system drivers a process can run on, by name: "SDL2" (X11, or the driver named by
+// SDL_VIDEODRIVER) and "null" (for the engine's own unit tests). One is selected once, explicitly,
+// by the start-up or by a test; nothing selects a driver as a side effect.
+struct VideoDriver {
+  const char* name;
+  std::unique_ptr<Video> (*create)();
+};
+std::span<const VideoDriver> VideoDrivers();
+
+// Selects and starts the named driver for this process (the first selection stays); false,
+// with the reason on standard error, when it cannot start or no driver has that name. There is
+// no silent fallback: a driver that did not start creates no window, so the start-up fails.
+bool SelectVideo(std::string_view name = "SDL2");
 void UseVideo(std::unique_ptr<Video> video);  // a driver made by the caller (unit tests)
-Video& GetVideo();  // the selected driver; selects SDL when nothing is selected yet
+// The selected driver. Before any selection (a call outside the run), a driver without a
+// window, whose facts are all empty: asking a question never opens a display.
+Video& GetVideo();
 bool VideoReady();   // the selected driver started
 void ReleaseVideo();
 
