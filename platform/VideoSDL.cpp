@@ -3,9 +3,16 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <string>
 
 #include "platform/KeymapSDL.hpp"
 #include "platform/Video.hpp"
@@ -20,6 +27,12 @@ int OnConnectionLost(Display*) {
   return 0;
 }
 void KeepRunningAfterConnectionLost(Display*, void*) { ReportDisplayLost(); }
+
+// SDL shows a box on X11 in a process of its own, forked by the thread that asked for it, and
+// waits for that process to end. While a box is up this is that thread's id.
+std::atomic<pid_t> gBoxThread{0};
+std::atomic<bool> gBoxClosed{false};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
 
 bool NotMergeable(const SDL_Event& event) {
   return event.type != SDL_MOUSEMOTION || event.motion.which == SDL_TOUCH_MOUSEID;
@@ -148,6 +161,15 @@ class VideoSDL final : public Video {
     return result;
   }
 
+  int eventDescriptor() const override { return x11Display_ ? ConnectionNumber(x11Display_) : -1; }
+
+  bool eventsWaiting() override {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    // Events read from the connection along with a reply (the cursor query's, say) wait in
+    // Xlib's queue, where the descriptor no longer shows them.
+    return x11Display_ && XEventsQueued(x11Display_, QueuedAlready) > 0;
+  }
+
   void showWindow() override {
     if (!window_) return;
     SDL_ShowWindow(window_);
@@ -256,8 +278,11 @@ class VideoSDL final : public Video {
   }
 
   void showMessageBox(const std::string& text, const std::string& caption) override {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0)
-      std::fprintf(stderr, "message box: %s\n", SDL_GetError());
+    gBoxThread.store(static_cast<pid_t>(syscall(SYS_gettid)));
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    gBoxThread.store(0);
+    // A box closed by a stop request reports its process's end as a failure: it is none.
+    if (shown != 0 && !gBoxClosed.exchange(false)) std::fprintf(stderr, "message box: %s\n", SDL_GetError());
   }
 
  private:
@@ -462,5 +487,18 @@ class VideoSDL final : public Video {
 }  // namespace
 
 std::unique_ptr<Video> CreateSdlVideo() { return std::make_unique<VideoSDL>(); }
+
+// Ends the box's process: its window goes with its connection, and the waiting thread goes
+// on. Only the children of the thread showing the box are looked at, so nothing else the game
+// started is touched.
+void CloseMessageBoxes() {
+  const pid_t thread = gBoxThread.load();
+  if (thread == 0) return;
+  std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
+  for (pid_t child = 0; children >> child;) {
+    gBoxClosed = true;
+    kill(child, SIGKILL);
+  }
+}
 
 }  // namespace vxl::platform
