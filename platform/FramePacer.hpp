@@ -34,8 +34,6 @@ class FramePacer {
   // Calls nextDeadline() and waits for it: sleeps, and spins the last stretch only when
   // sleeps have been seen to come back coarsely late.
   void afterPresent();
-  // How late the sleeps came back after their deadline: the least of the last window of them.
-  Clock::duration sleepLateness() const { return sleepLateness_; }
 
   bool pacing() const { return pacing_; }
   Clock::duration interval() const { return interval_; }
@@ -50,6 +48,7 @@ class FramePacer {
   int slowPresents_ = 0;     // in a row, while distrusted
   Clock::time_point lastPresent_{};
   Clock::time_point deadline_{};
+  // How late sleeps come back after their deadline: the least of the last window of them.
   static constexpr int kSleepsPerWindow = 16;
   Clock::duration sleepLateness_{};
   Clock::duration windowBest_{};

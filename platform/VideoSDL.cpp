@@ -7,12 +7,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/KeymapSDL.hpp"
 #include "platform/Video.hpp"
@@ -29,10 +30,22 @@ int OnConnectionLost(Display*) {
 void KeepRunningAfterConnectionLost(Display*, void*) { ReportDisplayLost(); }
 
 // SDL shows a box on X11 in a process of its own, forked by the thread that asked for it, and
-// waits for that process to end. While a box is up this is that thread's id.
-std::atomic<pid_t> gBoxThread{0};
-std::atomic<bool> gBoxClosed{false};
-static_assert(std::atomic<pid_t>::is_always_lock_free);
+// waits for that process to end. While a box is up: that thread, and the children it had
+// before (a sanitizer's symbolizer, say), which are not the box.
+struct OpenBox {
+  std::mutex mutex;
+  pid_t thread = 0;
+  std::vector<pid_t> childrenBefore;
+  bool closed = false;  // by a stop request
+};
+OpenBox gBox;
+
+std::vector<pid_t> ChildrenOf(pid_t thread) {
+  std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t child = 0; file >> child;) children.push_back(child);
+  return children;
+}
 
 bool NotMergeable(const SDL_Event& event) {
   return event.type != SDL_MOUSEMOTION || event.motion.which == SDL_TOUCH_MOUSEID;
@@ -161,7 +174,10 @@ class VideoSDL final : public Video {
     return result;
   }
 
-  int eventDescriptor() const override { return x11Display_ ? ConnectionNumber(x11Display_) : -1; }
+  // A dead connection reads as ready for good: waiting on it would not wait at all.
+  int eventDescriptor() const override {
+    return x11Display_ && !DisplayLost() ? ConnectionNumber(x11Display_) : -1;
+  }
 
   bool eventsWaiting() override {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
@@ -278,11 +294,21 @@ class VideoSDL final : public Video {
   }
 
   void showMessageBox(const std::string& text, const std::string& caption) override {
-    gBoxThread.store(static_cast<pid_t>(syscall(SYS_gettid)));
+    {
+      std::lock_guard lock(gBox.mutex);
+      gBox.thread = static_cast<pid_t>(syscall(SYS_gettid));
+      gBox.childrenBefore = ChildrenOf(gBox.thread);
+      gBox.closed = false;
+    }
     const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
-    gBoxThread.store(0);
+    bool closed = false;
+    {
+      std::lock_guard lock(gBox.mutex);
+      gBox.thread = 0;
+      closed = gBox.closed;
+    }
     // A box closed by a stop request reports its process's end as a failure: it is none.
-    if (shown != 0 && !gBoxClosed.exchange(false)) std::fprintf(stderr, "message box: %s\n", SDL_GetError());
+    if (shown != 0 && !closed) std::fprintf(stderr, "message box: %s\n", SDL_GetError());
   }
 
  private:
@@ -492,11 +518,11 @@ std::unique_ptr<Video> CreateSdlVideo() { return std::make_unique<VideoSDL>(); }
 // on. Only the children of the thread showing the box are looked at, so nothing else the game
 // started is touched.
 void CloseMessageBoxes() {
-  const pid_t thread = gBoxThread.load();
-  if (thread == 0) return;
-  std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
-  for (pid_t child = 0; children >> child;) {
-    gBoxClosed = true;
+  std::lock_guard lock(gBox.mutex);
+  if (gBox.thread == 0) return;
+  for (const pid_t child : ChildrenOf(gBox.thread)) {
+    if (std::find(gBox.childrenBefore.begin(), gBox.childrenBefore.end(), child) != gBox.childrenBefore.end()) continue;
+    gBox.closed = true;
     kill(child, SIGKILL);
   }
 }
