@@ -22,6 +22,10 @@ namespace {
 constexpr int kEndOfDisplayPasses = 16;
 // After a signal or a lost display, the run has this long to end by itself.
 constexpr int kStopGraceMs = 1000;
+// The UI thread's longest sleep with a display connection to wait on; without one (before the
+// window exists) it looks again after this short while.
+constexpr int kIdleWaitMs = 100;
+constexpr int kPollingWaitMs = 1;
 constexpr const char* kStartupCaption = "Voxil 初期化エラー";
 constexpr const char* kRule = "<hr width=\"76%\">";
 
@@ -86,8 +90,12 @@ int FailStartup(std::unique_ptr<VoxilEngine>& engine, const char* logText) {
 }
 
 // Serves the window until the main thread has ended (or the quit request arrives). Waiting
-// events are handed over back to back; the loop sleeps only when there is nothing to do.
+// events are handed over back to back; when there is nothing to do the loop sleeps until the
+// display connection has something to read or it is woken: by a call or a request for it, a
+// stop signal, the main thread's end, or each presented frame (which keeps the window's facts
+// and the devices SDL polls fresh for the next one).
 void RunUiLoop(const platform::Thread& mainThread) {
+  platform::Video& video = platform::GetVideo();
   for (;;) {
     ServeRequestBox();
     platform::UiCalls::Serve();
@@ -95,7 +103,9 @@ void RunUiLoop(const platform::Thread& mainThread) {
     const bool running = mainThread.running();
     const platform::PumpResult pumped = TakeOneWindowEvent();
     if (pumped == platform::PumpResult::Quit || !running) break;
-    if (pumped == platform::PumpResult::Empty) platform::UiCalls::WaitForWork(1);
+    if (pumped != platform::PumpResult::Empty || video.eventsWaiting()) continue;
+    const int descriptor = video.eventDescriptor();
+    platform::UiCalls::WaitForWork(descriptor >= 0 ? kIdleWaitMs : kPollingWaitMs, descriptor);
   }
   platform::UiCalls::StopServing();
 }

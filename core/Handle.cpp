@@ -5,14 +5,23 @@
 #include "vxl/Log.hpp"
 
 namespace vxl::detail {
+namespace {
+// Resources are made and let go on the main thread only.
+int gUncountedScopes = 0;
+}  // namespace
+
+UncountedResources::UncountedResources() { ++gUncountedScopes; }
+UncountedResources::~UncountedResources() { --gUncountedScopes; }
 
 // Resources made or let go while no engine runs (in tests, or by static objects) are not
 // counted: there is no frame to count them in.
 void CountResourceCreated() {
+  if (gUncountedScopes > 0) return;
   if (IVoxilProfiler* profiler = VoxilEngine::GetProfiler()) profiler->countCreated();
 }
 
 void CountResourceReleased() {
+  if (gUncountedScopes > 0) return;
   if (IVoxilProfiler* profiler = VoxilEngine::GetProfiler()) profiler->countReleased();
 }
 

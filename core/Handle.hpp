@@ -14,6 +14,17 @@ namespace vxl {
 namespace detail {
 void CountResourceReleased();                  // tells the profiler about one release
 void LogTableFull(std::u16string_view name);   // "<name> これ以上のデータを確保できません。"
+
+// While one lives, resources made and let go are the engine's own housekeeping (a glyph atlas
+// it starts afresh by itself), not the game making and dropping assets: the churn check does
+// not count them.
+class UncountedResources {
+ public:
+  UncountedResources();
+  ~UncountedResources();
+  UncountedResources(const UncountedResources&) = delete;
+  UncountedResources& operator=(const UncountedResources&) = delete;
+};
 }  // namespace detail
 
 template <class Data>

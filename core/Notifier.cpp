@@ -61,6 +61,7 @@ void CNotifier::post(std::int32_t code) {
   gRequestCode.exchange(code);
   gResult.exchange(1);
   gPending.exchange(1);
+  platform::UiCalls::Wake();
 }
 
 std::int32_t CNotifier::pendingRequest() const {

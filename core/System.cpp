@@ -17,6 +17,7 @@
 #include "graphics/Screen.hpp"
 #include "gui/GUI.hpp"
 #include "input/Input.hpp"
+#include "platform/UiCalls.hpp"
 #include "platform/Video.hpp"
 #include "vxl/DateTime.hpp"
 #include "vxl/Log.hpp"
@@ -173,6 +174,10 @@ bool CSystem::firstUpdate(bool keyWaitMode) {
 }
 
 bool CSystem::presentFrame(bool keyWaitMode) {
+  // The UI thread sleeps until something happens; once a frame it takes a look anyway, while
+  // this one is composed and paced, so that the next frame reads fresh window facts (the cursor
+  // outside the window sends no events) and devices that SDL polls.
+  platform::UiCalls::Wake();
   IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
   graphics->drawGUI();
   VoxilEngine::GetScreen()->draw(!keyWaitMode);

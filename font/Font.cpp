@@ -1,7 +1,9 @@
 #include "font/Font.hpp"
 
 #include <algorithm>
+#include <optional>
 
+#include "core/Handle.hpp"
 #include "core/VoxilEngine.hpp"
 #include "graphics/Sprite.hpp"
 #include "graphics/Texture.hpp"
@@ -91,6 +93,8 @@ void BlendCoverage(Color& pixel, std::uint8_t level, const Color& color) {
 class FontAtlasTexture final : public GlyphAtlas {
  public:
   bool create(std::int32_t width, std::int32_t height) override {
+    // The cache starts its atlas afresh by itself; that is no asset the game made or dropped.
+    const detail::UncountedResources housekeeping;
     texture = DynamicTexture(width, height, TextureFormat::A8);
     return !texture.isNull();
   }
@@ -260,7 +264,12 @@ RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position
   }
   IVoxilSprite* sprite = VoxilEngine::GetSprite();
   if (sprite) {
-    const Texture& atlas = font.atlas->texture;
+    // The places were taken in this atlas: a caller's function that draws text may replace the
+    // font's atlas (grown or started afresh), so this text then keeps its own handle on it and
+    // its size. The old texture lives until the frame that draws from it has been replayed.
+    std::optional<Texture> kept;
+    if (function) kept = font.atlas->texture;
+    const Texture& atlas = kept ? *kept : font.atlas->texture;
     const float du = 1.0f / static_cast<float>(font.cache.atlasWidth);
     const float dv = 1.0f / static_cast<float>(font.cache.atlasHeight);
     for (const PlacedGlyph& p : placed) {
@@ -279,7 +288,22 @@ RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position
                                {g.x * du, g.y * dv, (g.x + g.width) * du, (g.y + g.height) * dv}, color);
     }
   }
+  if (!function) trimPlaced();
   return {position.x, position.y, static_cast<double>(box.w), static_cast<double>(box.h)};
+}
+
+// One huge text must not leave the vector at its size for the rest of the run: once a window
+// of draws has needed far less than it holds, it is given back down to what they needed.
+void CFont::trimPlaced() {
+  m_placedPeak = std::max(m_placedPeak, m_placed.size());
+  if (++m_placedDraws < kPlacedTrimDraws) return;
+  if (m_placed.capacity() > 2 * m_placedPeak + kPlacedKept) {
+    std::vector<PlacedGlyph> smaller;
+    smaller.reserve(m_placedPeak);
+    m_placed.swap(smaller);
+  }
+  m_placedDraws = 0;
+  m_placedPeak = 0;
 }
 
 void CFont::drawToImage(std::uint32_t id, Image& image, const String& text, const Point& position,

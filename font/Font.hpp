@@ -102,6 +102,11 @@ class CFont final : public IVoxilFont {
   std::shared_ptr<FontData> get(std::uint32_t id) const { return m_fonts.get(id); }
   // Caches every glyph of the text; false when one could not be cached.
   bool cacheGlyphs(FontData& font, std::u16string_view text);
+  // What the placed-glyph buffer holds room for; it shrinks after a while of smaller texts.
+  std::size_t placedCapacity() const { return m_placed.capacity(); }
+
+  static constexpr std::size_t kPlacedTrimDraws = 1024;  // a window of draws
+  static constexpr std::size_t kPlacedKept = 1024;        // glyphs kept whatever the need
 
  private:
   struct Typeface {
@@ -113,6 +118,7 @@ class CFont final : public IVoxilFont {
   std::unique_ptr<platform::FontFace> openFace(const String& faceName, std::int32_t cellHeight);
   RectF drawGlyphs(FontData& font, const String& text, const Vec2& position,
                    const FontDrawParameters& parameters, const GlyphFunction* function);
+  void trimPlaced();
 
   std::unique_ptr<platform::FontLibrary> m_library;
   std::set<String> m_registered;  // files registered for this process
@@ -120,6 +126,8 @@ class CFont final : public IVoxilFont {
   HandleTable<FontData> m_fonts{u"Font"};
   std::vector<std::uint8_t> m_scratch;  // every glyph bitmap passes through it
   std::vector<PlacedGlyph> m_placed;    // the glyphs of the text being drawn
+  std::size_t m_placedPeak = 0;         // the most of them a draw in this window needed
+  std::size_t m_placedDraws = 0;        // draws in this window
 };
 
 std::unique_ptr<IVoxilFont> CreateFont();

@@ -1,6 +1,7 @@
 #include "font/GlyphCache.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace vxl {
@@ -15,7 +16,7 @@ GlyphInfo InkFreeGlyph(const GlyphCache& cache, const platform::GlyphMetrics& m,
 
 // Places one glyph with ink and uploads it; the cache learns it only once it is in the atlas.
 Packed PackGlyph(GlyphCache& cache, GlyphSource& source, GlyphAtlas& atlas, char32_t c,
-                 const platform::GlyphMetrics& m) {
+                 const platform::GlyphMetrics& m, std::int32_t rowsEnd) {
   const std::uint32_t bytes = platform::GlyphBitmapBytes(m);
   if (source.scratch.size() < bytes) source.scratch.resize(bytes + bytes / 2);
   platform::GlyphMetrics drawn;
@@ -23,20 +24,23 @@ Packed PackGlyph(GlyphCache& cache, GlyphSource& source, GlyphAtlas& atlas, char
   const std::int32_t ascent = source.metrics.ascent, cellHeight = source.metrics.height;
   const std::int32_t padding = platform::GlyphRowPadding(drawn.blackBoxX);
 
-  cache.penX = cache.penX == 0 ? -drawn.originX : cache.penX - drawn.originX + 2;
-  if (cache.penX + drawn.originX + drawn.blackBoxX + padding > cache.atlasWidth) {
-    cache.penX = -drawn.originX;
-    cache.penY += cellHeight;
+  std::int32_t penX = cache.penX == 0 ? -drawn.originX : cache.penX - drawn.originX + 2;
+  std::int32_t penY = cache.penY;
+  if (penX + drawn.originX + drawn.blackBoxX + padding > cache.atlasWidth) {
+    penX = -drawn.originX;
+    penY += cellHeight;
   }
   // Ink above the line's top would start above the atlas in the first row.
-  while (cache.penY + ascent - drawn.originY < 0) {
-    cache.penX = -drawn.originX;
-    cache.penY += cellHeight;
+  while (penY + ascent - drawn.originY < 0) {
+    penX = -drawn.originX;
+    penY += cellHeight;
   }
   // The row must take the whole cell and the whole box: a descender may reach past the cell.
-  if (cache.penY + cellHeight > cache.atlasHeight ||
-      cache.penY + ascent - drawn.originY + drawn.blackBoxY > cache.atlasHeight)
+  // The pen stays where it was: a text that is refused room (past rowsEnd) takes none.
+  if (penY + cellHeight > rowsEnd || penY + ascent - drawn.originY + drawn.blackBoxY > rowsEnd)
     return Packed::AtlasFull;
+  cache.penX = penX;
+  cache.penY = penY;
 
   const Rect box{cache.penX + drawn.originX, cache.penY + ascent - drawn.originY, drawn.blackBoxX,
                  drawn.blackBoxY};
@@ -49,7 +53,9 @@ Packed PackGlyph(GlyphCache& cache, GlyphSource& source, GlyphAtlas& atlas, char
   return Packed::Done;
 }
 
-Packed PackText(GlyphCache& cache, GlyphSource& source, std::u16string_view text, GlyphAtlas& atlas) {
+// Packs the text's glyphs into rows that end above `rowsEnd`.
+Packed PackText(GlyphCache& cache, GlyphSource& source, std::u16string_view text, GlyphAtlas& atlas,
+                std::int32_t rowsEnd) {
   bool failed = false;
   for (std::size_t i = 0; i < text.size();) {
     const CharAt ch = ReadChar(text, i);
@@ -64,12 +70,15 @@ Packed PackText(GlyphCache& cache, GlyphSource& source, std::u16string_view text
       cache.glyphs.set(ch.c, InkFreeGlyph(cache, m, source.metrics.ascent));
       continue;
     }
-    const Packed packed = PackGlyph(cache, source, atlas, ch.c, m);
+    const Packed packed = PackGlyph(cache, source, atlas, ch.c, m, rowsEnd);
     if (packed == Packed::AtlasFull) return packed;
     failed |= packed == Packed::Failed;
   }
   return failed ? Packed::Failed : Packed::Done;
 }
+
+// A text that does not fit in the largest atlas fills it only this far.
+std::int32_t OversizedTextRowsEnd(const GlyphCache& cache) { return cache.atlasHeight / 4 * 3; }
 
 bool NewAtlas(GlyphCache& cache, GlyphAtlas& atlas, std::int32_t height) {
   cache.glyphs.clear();
@@ -147,13 +156,26 @@ std::int32_t AtlasHeightForSize(std::int32_t size) {
 
 bool CacheGlyphs(GlyphCache& cache, GlyphSource& source, std::u16string_view text, GlyphAtlas& atlas) {
   if (!cache.atlasCreated && !NewAtlas(cache, atlas, cache.atlasHeight)) return false;
+  // A text known not to fit gets what room is left of its share, and never a new atlas: drawn
+  // every frame, it would otherwise start one on every draw.
+  const std::size_t textHash = std::hash<std::u16string_view>{}(text);
+  if (cache.oversizedText == textHash) {
+    PackText(cache, source, text, atlas, OversizedTextRowsEnd(cache));
+    return false;
+  }
   // Set once the largest atlas has been started afresh for this text: if the text fills that
-  // too, it cannot fit at all and the rest of it stays uncached.
+  // too, it cannot fit at all.
   bool freshAtLargest = false;
   for (;;) {
-    const Packed packed = PackText(cache, source, text, atlas);
+    const Packed packed = PackText(cache, source, text, atlas, cache.atlasHeight);
     if (packed != Packed::AtlasFull) return packed == Packed::Done;
-    if (freshAtLargest) return false;
+    if (freshAtLargest) {
+      // It takes what fits of one more fresh atlas, leaving room for the other texts of the
+      // frame, which would otherwise push it out (and it them) on every frame.
+      cache.oversizedText = textHash;
+      if (NewAtlas(cache, atlas, cache.atlasHeight)) PackText(cache, source, text, atlas, OversizedTextRowsEnd(cache));
+      return false;
+    }
     const std::int32_t height = std::min(cache.atlasHeight + cache.atlasHeight / 2, kAtlasMaxHeight);
     freshAtLargest = height == kAtlasMaxHeight;
     if (!NewAtlas(cache, atlas, height)) return false;

@@ -90,6 +90,8 @@ struct GlyphCache {
   std::int32_t atlasHeight = 0;
   bool atlasCreated = false;
   std::uint32_t generation = 0;  // counts the atlases made; a new one forgets every glyph
+  // The hash of the last text that did not fit in the largest atlas on its own (0: none).
+  std::size_t oversizedText = 0;
 };
 
 // What the glyph cache needs of its font.
@@ -102,7 +104,8 @@ struct GlyphSource {
 // Rasterises and uploads every character of `text` that is not cached yet. A full atlas grows
 // by half (up to kAtlasMaxHeight, then starts afresh) and the whole text is cached again.
 // False when a glyph could not be cached; it is then missing from the cache and the rest of the
-// text is cached all the same.
+// text is cached all the same. A text that fills a fresh largest atlas alone is cached as far as
+// three quarters of one and, from then on, never starts a new atlas.
 bool CacheGlyphs(GlyphCache& cache, GlyphSource& source, std::u16string_view text, GlyphAtlas& atlas);
 
 }  // namespace vxl

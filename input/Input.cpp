@@ -102,10 +102,15 @@ void CInput::updateKeyboard() {
   KeyboardState& k = m_keyboard;
   k.previous = k.current;
   k.current.fill(0);
-  // Out of focus every key and button reads as up.
-  if (Window::Focused()) {
+  const bool focused = Window::Focused();
+  {
     std::lock_guard lock(m_keyMutex);
-    k.current = m_keyTable;
+    // Out of focus every key and button reads as up. A key that went down since the last frame
+    // reads as down in this one even if it is up again already: a tap shorter than a frame is
+    // seen, and read as released in the next.
+    if (focused)
+      for (std::size_t code = 0; code < k.current.size(); ++code) k.current[code] = m_keyTable[code] | m_wentDown[code];
+    m_wentDown.fill(0);
   }
   k.activeKeyCount = 0;
   k.anyClicked = k.anyPressed = k.anyReleased = false;
@@ -258,13 +263,18 @@ void CInput::recordTouch(std::uint32_t id, std::int32_t x100, std::int32_t y100,
 void CInput::recordKey(std::uint8_t code, bool down) {
   std::lock_guard lock(m_keyMutex);
   m_keyTable[code] = down;
+  m_wentDown[code] |= down;
   for (const SidedKey& key : kSidedKeys)
-    if (code == key.left || code == key.right) m_keyTable[key.either] = m_keyTable[key.left] | m_keyTable[key.right];
+    if (code == key.left || code == key.right) {
+      m_keyTable[key.either] = m_keyTable[key.left] | m_keyTable[key.right];
+      m_wentDown[key.either] |= down;
+    }
 }
 
 void CInput::releaseAllKeys() {
   std::lock_guard lock(m_keyMutex);
   m_keyTable.fill(0);
+  m_wentDown.fill(0);  // focus went elsewhere: a tap just before reads as nothing
 }
 
 void CInput::recordMotion(const Point& client) {

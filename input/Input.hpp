@@ -177,6 +177,7 @@ class CInput final : public IVoxilInput {
   // Written by the UI thread, copied by update().
   std::mutex m_keyMutex;
   std::array<std::uint8_t, 256> m_keyTable{};
+  std::array<std::uint8_t, 256> m_wentDown{};  // went down since the last update()
   std::mutex m_textMutex;
   String m_pendingText;
   String m_frameText;

@@ -1,5 +1,6 @@
 #include "platform/FramePacer.hpp"
 
+#include <algorithm>
 #include <thread>
 
 namespace vxl::platform {
@@ -28,17 +29,30 @@ FramePacer::Clock::time_point FramePacer::nextDeadline(Clock::time_point now) {
       return {};
     }
   }
-  if (deadline_ == Clock::time_point{} || now - (deadline_ + interval_) > kMaxLag)
-    deadline_ = now;  // start (or restart) the timeline
-  else
-    deadline_ += interval_;
-  return deadline_ > now ? deadline_ : Clock::time_point{};
+  if (deadline_ == Clock::time_point{} || deadline_ + interval_ <= now) {
+    deadline_ = now;  // start, or restart after a late frame: no deadline lies in the past
+    return {};
+  }
+  deadline_ += interval_;
+  return deadline_;
 }
 
 void FramePacer::afterPresent() {
   const Clock::time_point deadline = nextDeadline(Clock::now());
   if (deadline == Clock::time_point{}) return;
-  if (deadline - Clock::now() > kSpin) std::this_thread::sleep_until(deadline - kSpin);
+  const bool coarse = sleepLateness_ > kCoarseSleep;
+  const Clock::time_point wake = coarse ? deadline - sleepLateness_ : deadline;
+  if (wake > Clock::now()) {
+    std::this_thread::sleep_until(wake);
+    // A coarse clock makes every wake-up late; a busy machine only some. The figure is the
+    // least lateness of the last few sleeps, so that passing load does not turn spinning on.
+    const Clock::duration late = Clock::now() - wake;
+    windowBest_ = sleepsInWindow_ == 0 ? late : std::min(windowBest_, late);
+    if (++sleepsInWindow_ == kSleepsPerWindow) {
+      sleepLateness_ = windowBest_;
+      sleepsInWindow_ = 0;
+    }
+  }
   while (Clock::now() < deadline) std::this_thread::yield();
 }
 

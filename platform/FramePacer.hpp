@@ -18,18 +18,21 @@ class FramePacer {
   // than half an interval after the paced deadline mean the swap waits for the display again,
   // and the second wait on top of it is dropped.
   static constexpr int kSlowPresentsToTrust = 10;
-  // The last stretch before a deadline is spun rather than slept, for an exact rate.
-  static constexpr std::chrono::microseconds kSpin{500};
-  // A timeline more than this far behind is given up and restarted from now.
-  static constexpr std::chrono::seconds kMaxLag{1};
+  // A sleep that comes back later than this after its deadline (measured) marks a clock too
+  // coarse to sleep by alone: the last stretch before a deadline is then spun. Finer lateness
+  // does not add up, as the timeline is fixed.
+  static constexpr std::chrono::microseconds kCoarseSleep{1000};
 
   // refreshHz outside 24..500 (unknown, or a virtual display's odd figure) means 60.
   explicit FramePacer(int refreshHz = 60, bool vsyncHonoured = false);
 
   // The deadline to wait for after a present that returned at `now`; Clock::time_point{} when
-  // no wait is needed. Advances the fixed timeline.
+  // no wait is needed. Advances the fixed timeline; a present that comes when the next point
+  // has passed already restarts the timeline from now (a stalled game goes on at its pace
+  // rather than hurrying through the frames it missed).
   Clock::time_point nextDeadline(Clock::time_point now);
-  // Calls nextDeadline() and waits for it: sleeps most of the wait and spins the rest.
+  // Calls nextDeadline() and waits for it: sleeps, and spins the last stretch only when
+  // sleeps have been seen to come back coarsely late.
   void afterPresent();
 
   bool pacing() const { return pacing_; }
@@ -45,6 +48,11 @@ class FramePacer {
   int slowPresents_ = 0;     // in a row, while distrusted
   Clock::time_point lastPresent_{};
   Clock::time_point deadline_{};
+  // How late sleeps come back after their deadline: the least of the last window of them.
+  static constexpr int kSleepsPerWindow = 16;
+  Clock::duration sleepLateness_{};
+  Clock::duration windowBest_{};
+  int sleepsInWindow_ = 0;
 };
 
 }  // namespace vxl::platform

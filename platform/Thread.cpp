@@ -2,6 +2,8 @@
 
 #include <SDL_thread.h>
 
+#include "platform/UiCalls.hpp"
+
 #include <chrono>
 #include <system_error>
 
@@ -17,6 +19,7 @@ bool Thread::start(std::function<void()> entry) {
       entry();
       SDL_TLSCleanup();  // SDL's per-thread storage (its error text) of a thread it did not make
       flag->store(false, std::memory_order_release);
+      UiCalls::Wake();  // the UI thread serves until the main thread has ended
     });
   } catch (const std::system_error&) {
     running_->store(false, std::memory_order_release);

@@ -1,6 +1,11 @@
 #include "platform/UiCalls.hpp"
 
-#include <chrono>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -15,8 +20,11 @@ struct Pending {
 };
 
 std::mutex gMutex;
-std::condition_variable gWake;  // the UI thread waits on it
 std::condition_variable gDone;  // callers wait on it
+// The UI thread sleeps in poll() on it (and on the display connection); a write wakes it. Made
+// once for the process, before any signal handler can use it, and kept.
+std::atomic<int> gWakeFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 std::deque<Pending*> gQueue;
 std::thread::id gUiThread;
 bool gServing = false;
@@ -24,6 +32,7 @@ bool gServing = false;
 }  // namespace
 
 void BindToThisThread() {
+  if (gWakeFd.load() < 0) gWakeFd.store(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   std::lock_guard lock(gMutex);
   gUiThread = std::this_thread::get_id();
   gServing = true;
@@ -43,7 +52,7 @@ void Call(const std::function<void()>& fn) {
   }
   Pending pending{&fn};
   gQueue.push_back(&pending);
-  gWake.notify_one();
+  Wake();
   gDone.wait(lock, [&] { return pending.done; });
 }
 
@@ -63,9 +72,25 @@ int Serve() {
   return count;
 }
 
-void WaitForWork(int ms) {
-  std::unique_lock lock(gMutex);
-  gWake.wait_for(lock, std::chrono::milliseconds(ms), [] { return !gQueue.empty(); });
+void WaitForWork(int ms, int fd) {
+  {
+    std::lock_guard lock(gMutex);
+    if (!gQueue.empty()) return;
+  }
+  const int wakeFd = gWakeFd.load();
+  pollfd fds[2] = {{wakeFd, POLLIN, 0}, {fd, POLLIN, 0}};
+  // A failed poll (EINTR from a signal, say) only ends this wait early.
+  poll(fds, fd >= 0 ? 2 : 1, ms);
+  std::uint64_t count = 0;
+  if (fds[0].revents & POLLIN) (void)!read(wakeFd, &count, sizeof count);
+}
+
+void Wake() { WakeFromSignal(); }
+
+void WakeFromSignal() {
+  const int fd = gWakeFd.load();
+  const std::uint64_t one = 1;
+  if (fd >= 0) (void)!write(fd, &one, sizeof one);
 }
 
 void StopServing() {

@@ -54,6 +54,7 @@ StopWatch gStop;
 void OnStopSignal(int number) {
   gSignalled.store(number, std::memory_order_relaxed);
   sem_post(&gStop.raised);
+  UiCalls::WakeFromSignal();
   // A second signal of the kind is not asked politely again: it ends the process at once.
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -66,7 +67,10 @@ void OnStopSignal(int number) {
 void GuardTheEnd() {
   while (sem_wait(&gStop.raised) != 0 && errno == EINTR) {
   }
+  // A box waiting for its button would hold the UI thread, and with it the run, until the
+  // grace period ran out: it is closed, and the run ends the normal way.
   std::unique_lock lock(gStop.mutex);
+  if (!gStop.runOver) CloseMessageBoxes();
   if (gStop.ended.wait_for(lock, std::chrono::milliseconds(gStop.graceMs), [] { return gStop.runOver; })) return;
   static const char kText[] = "Voxil: the run did not end after a stop request; ending the process.\n";
   (void)!write(STDERR_FILENO, kText, sizeof kText - 1);
@@ -185,6 +189,7 @@ void ReportDisplayLost() {
   static const char kText[] = "Voxil: the connection to the display was lost.\n";
   (void)!write(STDERR_FILENO, kText, sizeof kText - 1);
   if (gWatching) sem_post(&gStop.raised);
+  UiCalls::WakeFromSignal();
 }
 
 }  // namespace vxl::platform

@@ -110,6 +110,11 @@ class Video {
 
   // Takes at most one event without waiting.
   virtual PumpResult pumpOne(Event& out) = 0;
+  // UI thread, after pumpOne() found nothing: a descriptor that becomes readable when the
+  // window system has more to say (-1 when there is none to wait on), and whether events have
+  // been taken in from it already (by a reply read on the way) that pumpOne() would find.
+  virtual int eventDescriptor() const { return -1; }
+  virtual bool eventsWaiting() { return false; }
 
   virtual void showWindow() = 0;  // shown, raised and given the focus
   virtual void setTitle(const std::string& utf8) = 0;
@@ -187,6 +192,9 @@ void WatchStopRequests(int graceMs);
 void StopWatchingStopRequests();
 enum class StopRequest : std::uint8_t { Nothing, Signal, DisplayLost };
 StopRequest TakeStopRequest();
+// Closes the message box that is up, if any (any thread): a stop request must not wait for
+// someone to click it.
+void CloseMessageBoxes();
 // Called by a driver whose display connection broke.
 void ReportDisplayLost();
 // The display connection broke during this run: nothing more can be shown.

@@ -3,9 +3,17 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/KeymapSDL.hpp"
 #include "platform/Video.hpp"
@@ -20,6 +28,24 @@ int OnConnectionLost(Display*) {
   return 0;
 }
 void KeepRunningAfterConnectionLost(Display*, void*) { ReportDisplayLost(); }
+
+// SDL shows a box on X11 in a process of its own, forked by the thread that asked for it, and
+// waits for that process to end. While a box is up: that thread, and the children it had
+// before (a sanitizer's symbolizer, say), which are not the box.
+struct OpenBox {
+  std::mutex mutex;
+  pid_t thread = 0;
+  std::vector<pid_t> childrenBefore;
+  bool closed = false;  // by a stop request
+};
+OpenBox gBox;
+
+std::vector<pid_t> ChildrenOf(pid_t thread) {
+  std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t child = 0; file >> child;) children.push_back(child);
+  return children;
+}
 
 bool NotMergeable(const SDL_Event& event) {
   return event.type != SDL_MOUSEMOTION || event.motion.which == SDL_TOUCH_MOUSEID;
@@ -148,6 +174,18 @@ class VideoSDL final : public Video {
     return result;
   }
 
+  // A dead connection reads as ready for good: waiting on it would not wait at all.
+  int eventDescriptor() const override {
+    return x11Display_ && !DisplayLost() ? ConnectionNumber(x11Display_) : -1;
+  }
+
+  bool eventsWaiting() override {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    // Events read from the connection along with a reply (the cursor query's, say) wait in
+    // Xlib's queue, where the descriptor no longer shows them.
+    return x11Display_ && XEventsQueued(x11Display_, QueuedAlready) > 0;
+  }
+
   void showWindow() override {
     if (!window_) return;
     SDL_ShowWindow(window_);
@@ -256,8 +294,21 @@ class VideoSDL final : public Video {
   }
 
   void showMessageBox(const std::string& text, const std::string& caption) override {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0)
-      std::fprintf(stderr, "message box: %s\n", SDL_GetError());
+    {
+      std::lock_guard lock(gBox.mutex);
+      gBox.thread = static_cast<pid_t>(syscall(SYS_gettid));
+      gBox.childrenBefore = ChildrenOf(gBox.thread);
+      gBox.closed = false;
+    }
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    bool closed = false;
+    {
+      std::lock_guard lock(gBox.mutex);
+      gBox.thread = 0;
+      closed = gBox.closed;
+    }
+    // A box closed by a stop request reports its process's end as a failure: it is none.
+    if (shown != 0 && !closed) std::fprintf(stderr, "message box: %s\n", SDL_GetError());
   }
 
  private:
@@ -462,5 +513,18 @@ class VideoSDL final : public Video {
 }  // namespace
 
 std::unique_ptr<Video> CreateSdlVideo() { return std::make_unique<VideoSDL>(); }
+
+// Ends the box's process: its window goes with its connection, and the waiting thread goes
+// on. Only the children of the thread showing the box are looked at, so nothing else the game
+// started is touched.
+void CloseMessageBoxes() {
+  std::lock_guard lock(gBox.mutex);
+  if (gBox.thread == 0) return;
+  for (const pid_t child : ChildrenOf(gBox.thread)) {
+    if (std::find(gBox.childrenBefore.begin(), gBox.childrenBefore.end(), child) != gBox.childrenBefore.end()) continue;
+    gBox.closed = true;
+    kill(child, SIGKILL);
+  }
+}
 
 }  // namespace vxl::platform

@@ -24,19 +24,45 @@ TEST(FramePacerTest, KeepsAFixedTimelineWhenFramesAreFast) {
   EXPECT_EQ(pacer.nextDeadline(start + milliseconds(25)), start + milliseconds(40));
 }
 
-TEST(FramePacerTest, ASlowFrameIsCaughtUpButALongStallRestartsTheTimeline) {
-  FramePacer pacer(50);
+// A late frame is not caught up: the timeline restarts from it, so the frames after a stall
+// keep the display's pace instead of rushing through the points they missed.
+TEST(FramePacerTest, ALateFrameRestartsTheTimelineFromNow) {
+  FramePacer pacer(50);  // 20 ms
   const Clock::time_point start{Clock::duration(1'000'000'000)};
   pacer.nextDeadline(start);
-  // 30 ms late: no wait now nor for the next frame (its point, 40 ms, has passed too); the
-  // timeline keeps its points, so the one after waits for 60 ms.
-  EXPECT_EQ(pacer.nextDeadline(start + milliseconds(50)), Clock::time_point{});
-  EXPECT_EQ(pacer.nextDeadline(start + milliseconds(51)), Clock::time_point{});
-  EXPECT_EQ(pacer.nextDeadline(start + milliseconds(52)), start + milliseconds(60));
-  // More than a second behind: start again from now.
-  const Clock::time_point stalled = start + milliseconds(3000);
-  EXPECT_EQ(pacer.nextDeadline(stalled), Clock::time_point{});
-  EXPECT_EQ(pacer.nextDeadline(stalled + milliseconds(2)), stalled + milliseconds(20));
+  struct Case {
+    int lateBy;  // ms after the point the frame was due
+  };
+  Clock::time_point due = start + milliseconds(20);
+  for (const Case c : {Case{10}, Case{0}, Case{1}, Case{30}, Case{500}, Case{3000}}) {
+    const Clock::time_point now = due + milliseconds(c.lateBy);
+    // The frame due at `due` presented only now: no wait, and the next deadline is one
+    // interval on from now, never a point that has already passed.
+    EXPECT_EQ(pacer.nextDeadline(now), Clock::time_point{}) << c.lateBy;
+    EXPECT_EQ(pacer.nextDeadline(now + milliseconds(1)), now + milliseconds(20)) << c.lateBy;
+    due = now + milliseconds(40);
+  }
+}
+
+// Frames that each take 1 ms after a 500 ms stall: every one of them waits for its deadline.
+TEST(FramePacerTest, FramesAfterAStallWaitForTheirDeadlines) {
+  FramePacer pacer(60);
+  Clock::time_point now{Clock::duration(1'000'000'000)};
+  for (int i = 0; i < 10; ++i) {
+    const Clock::time_point deadline = pacer.nextDeadline(now);
+    now = (deadline == Clock::time_point{} ? now : deadline) + milliseconds(1);
+  }
+  now += milliseconds(500);
+  const Clock::time_point stallEnd = now;
+  int withoutWaiting = 0;
+  for (int i = 0; i < 40; ++i) {
+    const Clock::time_point deadline = pacer.nextDeadline(now);
+    if (deadline == Clock::time_point{}) ++withoutWaiting;
+    EXPECT_TRUE(deadline == Clock::time_point{} || deadline > now);
+    now = (deadline == Clock::time_point{} ? now : deadline) + milliseconds(1);
+  }
+  EXPECT_EQ(withoutWaiting, 1);  // the stalled frame itself
+  EXPECT_GE(now - stallEnd, 39 * pacer.interval());
 }
 
 TEST(FramePacerTest, TrustedVsyncIsDistrustedOnlyAfterRepeatedFastPresents) {

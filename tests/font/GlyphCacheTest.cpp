@@ -266,6 +266,27 @@ TEST_F(GlyphCacheTest, LargestAtlasStartsAfreshAndOverlongTextsEnd) {
   EXPECT_FALSE(font.cache.glyphs.empty());
 }
 
+// A text that cannot fit in the largest atlas, drawn every frame beside a short one: it keeps
+// what fits, and neither of them starts a new atlas from then on.
+TEST_F(GlyphCacheTest, ATextTooLargeForAnyAtlasDrawsWhatFitsWithoutNewAtlases) {
+  CachedFont font(*library, 0, 128);
+  const std::u16string tooMany = Kanji(0, 400), other = u"Score 123";
+  EXPECT_FALSE(font.cacheText(tooMany));
+  const int atlases = font.atlas.created;
+  const auto cachedOf = [&](std::u16string_view text) {
+    return std::count_if(text.begin(), text.end(), [&](char16_t c) { return font.cache.glyphs.contains(c); });
+  };
+  const auto first = cachedOf(tooMany);
+  EXPECT_GE(first, 90);  // three quarters of the largest atlas
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_FALSE(font.cacheText(tooMany));
+    EXPECT_TRUE(font.cacheText(other)) << frame;
+  }
+  EXPECT_EQ(font.atlas.created, atlases);
+  EXPECT_EQ(cachedOf(tooMany), first);
+  EXPECT_EQ(cachedOf(other), static_cast<std::ptrdiff_t>(other.size()));
+}
+
 // A glyph is in the cache only once it is in the atlas; the rest of the text still gets cached.
 TEST_F(GlyphCacheTest, AFailedUploadLeavesOnlyThatGlyphOut) {
   CachedFont font(*library, 0, 20);

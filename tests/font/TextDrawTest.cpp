@@ -178,6 +178,93 @@ TEST(TextDrawTest, TextStaysCorrectWhileTheAtlasFillsAgainAndAgain) {
   });
 }
 
+// Atlases the engine starts afresh by itself are no asset churn of the game: a text too large
+// for any atlas, and two texts that each fill most of one, drawn every frame for longer than
+// the churn check looks back, keep the run going.
+TEST(TextDrawTest, TextThatOverfillsTheAtlasEveryFrameKeepsTheRunGoing) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    const Font font(128);
+    auto* fonts = static_cast<CFont*>(VoxilEngine::GetFont());
+    const auto generation = [&] { return fonts->get(font.id())->cache.generation; };
+    const String tooMany = test::InkedKanji(0, 400);
+    const String half = test::InkedKanji(400, 150), otherHalf = test::InkedKanji(550, 150);
+    constexpr int kFrames = 35;  // more than the churn check's 30
+    for (int frame = 0; frame < kFrames; ++frame) {
+      font(tooMany).draw(0, 0, kWhite);
+      ASSERT_TRUE(System::Update()) << "the run ended at frame " << frame;
+    }
+    const std::uint32_t settled = generation();
+    font(tooMany).draw(0, 0, kWhite);
+    ASSERT_TRUE(System::Update());
+    EXPECT_EQ(generation(), settled) << "the overfull text started a new atlas";
+    // Each of these fits alone but not beside the other: every frame starts two atlases.
+    for (int frame = 0; frame < kFrames; ++frame) {
+      font(half).draw(0, 0, kWhite);
+      font(otherHalf).draw(0, 300, kWhite);
+      ASSERT_TRUE(System::Update()) << "the run ended at frame " << frame;
+    }
+    EXPECT_GE(generation(), settled + 2 * kFrames);
+  });
+}
+
+// A glyph function that draws text of the same font which grows the atlas: the outer text is
+// drawn from the atlas its places were taken in, glyph for glyph as without the inner text.
+TEST(TextDrawTest, TextDrawnByAGlyphFunctionLeavesTheOuterTextIntact) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    const Font font(64);
+    IVoxilFont* fonts = VoxilEngine::GetFont();
+    auto* cfonts = static_cast<CFont*>(fonts);
+    const String outer = u"AbgQ漢";
+    const platform::FrameImage alone = Frame([&] { font(outer).draw(0, 0, kWhite); });
+    const RectF box{0, 0, static_cast<double>(font(outer).region().w), 128};
+    String inner = test::InkedKanji(0, 120);
+    std::size_t chunk = 0;
+    const std::uint32_t before = cfonts->get(font.id())->cache.generation;
+    const platform::FrameImage mixed = Frame([&] {
+      fonts->drawWithFunction(font.id(), outer, {0, 0}, {1.0, kWhite}, [&](GlyphDraw&) {
+        // Each call brings new glyphs, far below the outer text.
+        fonts->draw(font.id(), inner.substr(chunk++ * 30, 30), {0, 300}, {1.0, kWhite});
+      });
+    });
+    ASSERT_GT(cfonts->get(font.id())->cache.generation, before) << "the inner text did not replace the atlas";
+    ASSERT_EQ(alone.width, mixed.width);
+    int differing = 0;
+    for (int y = 0; y < static_cast<int>(box.h); ++y)
+      for (int x = 0; x < static_cast<int>(box.w); ++x)
+        for (int c = 0; c < 4; ++c) {
+          const std::size_t i = (static_cast<std::size_t>(y) * alone.width + x) * 4 + c;
+          differing += alone.rgba[i] != mixed.rgba[i];
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(InkIn(alone, 0, 0, static_cast<int>(box.w), 128).pixels, 100);
+  });
+}
+
+// The placed-glyph buffer gives back what one huge text took once smaller texts have been
+// drawn for a while.
+TEST(TextDrawTest, ThePlacedGlyphBufferShrinksAfterAHugeText) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    const Font font(10);
+    auto* fonts = static_cast<CFont*>(VoxilEngine::GetFont());
+    font(String(100'000, u'x')).draw(0, 0, kWhite);
+    const std::size_t huge = fonts->placedCapacity();
+    EXPECT_GE(huge, 100'000u);
+    for (std::size_t i = 0; i < 2 * CFont::kPlacedTrimDraws; ++i) font(u"small text").draw(0, 0, kWhite);
+    EXPECT_LE(fonts->placedCapacity(), CFont::kPlacedKept);
+    // A need that keeps coming back is kept.
+    for (std::size_t i = 0; i <= 2 * CFont::kPlacedTrimDraws; ++i)
+      font(String(i % 100 == 0 ? 5000 : 10, u'x')).draw(0, 0, kWhite);
+    EXPECT_GE(fonts->placedCapacity(), 5000u);
+    ASSERT_TRUE(System::Update());
+  });
+}
+
 TEST(TextDrawTest, BadFontsFallBackToTheNullFont) {
   RunFolder folder;
   folder.writeFile("corrupt.ttf", std::string(4096, '\x5A'));
