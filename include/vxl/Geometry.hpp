@@ -263,7 +263,7 @@ struct Line {
   constexpr Line(double x0, double y0, double x1, double y1) : begin(x0, y0), end(x1, y1) {}
   constexpr bool operator==(const Line&) const = default;
 
-  // The segment as a band of that thickness, centred on it, with square ends at begin and end.
+  // The segment as a band of that thickness centred on it, cut off flat at begin and end.
   const Line& draw(double thickness, Color c) const;
   // The same, its colour running from `beginColor` at begin to `endColor` at end.
   const Line& draw(double thickness, Color beginColor, Color endColor) const;

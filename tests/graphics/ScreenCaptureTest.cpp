@@ -110,7 +110,7 @@ TEST(ScreenCapture, GetFrameKeepsTheLastRequestedFrame) {
   ASSERT_EQ(first.height(), 480);
   EXPECT_EQ(first.at(50, 50), kOrange);
   EXPECT_EQ(first.at(150, 50), Color(11, 22, 33));
-  // Opaque even where blending left another alpha in the window's buffer.
+  // Opaque, as saved screenshots are (a window buffer with alpha bits would otherwise show it).
   int opaque = 0;
   for (const Color& c : first) opaque += c.a == 255;
   EXPECT_EQ(opaque, 640 * 480);
