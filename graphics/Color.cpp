@@ -42,8 +42,11 @@ HSV::HSV(const Color& c) {
 
 Color HSV::toColor(std::uint8_t alpha) const {
   const double turns = h / 360.0;
-  const double f6 = (turns - std::floor(turns)) * 6.0;
-  const int sector = static_cast<int>(f6);
+  double f6 = (turns - std::floor(turns)) * 6.0;
+  if (!(f6 >= 0.0)) f6 = 0.0;  // an infinite or NaN hue; converting NaN to int is undefined
+  // A hue a hair below a whole turn rounds the fraction up to 1: f6 reaches 6.0, which as sector
+  // 6 would fall to the magenta branch. Sector 5 at f = 1 gives the red it stands for.
+  const int sector = std::min(static_cast<int>(f6), 5);
   const double f = f6 - sector;
   const std::uint8_t V = ToChannel(v * 255.0 + 0.5);
   const std::uint8_t P = ToChannel((1.0 - s) * v * 255.0 + 0.5);

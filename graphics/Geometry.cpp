@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "core/VoxilEngine.hpp"
@@ -25,15 +26,27 @@ Float4 FrameEdges(double x, double y, double right, double bottom, double inner)
           static_cast<float>(right - inner), static_cast<float>(bottom - inner)};
 }
 
+// A band of `thickness` centred on a curve of `radius`: from its inner radius outwards. The inner
+// radius stops at 0, so a band wider than the shape fills it instead of turning inside out.
+struct CentredBand {
+  double inner;
+  double thickness;
+};
+CentredBand CentredOn(double radius, double thickness) {
+  const double r = std::fabs(radius);
+  const double half = std::fabs(thickness) / 2.0;
+  const double inner = std::max(r - half, 0.0);
+  return {inner, r + half - inner};
+}
+
 // Drawing before the engine exists (or after it has gone) has nowhere to go.
 template <class Shape, class... Args>
 void DrawWithEngine(const Shape& shape, Args... args) {
   if (IVoxilSprite* sprite = VoxilEngine::GetSprite()) shape::Draw(*sprite, shape, args...);
 }
-template <class Shape>
-void DrawFrameWithEngine(const Shape& shape, double inner, double outer, Color c) {
-  if (IVoxilSprite* sprite = VoxilEngine::GetSprite())
-    shape::DrawFrame(*sprite, shape, inner, outer, c);
+template <class Shape, class... Args>
+void DrawFrameWithEngine(const Shape& shape, Args... args) {
+  if (IVoxilSprite* sprite = VoxilEngine::GetSprite()) shape::DrawFrame(*sprite, shape, args...);
 }
 
 }  // namespace
@@ -80,9 +93,114 @@ void Draw(IVoxilSprite& sprite, const Quad& q, Color c) {
   sprite.drawQuad(ToFloat2(q.p0), ToFloat2(q.p1), ToFloat2(q.p2), ToFloat2(q.p3), c);
 }
 
+void DrawPie(IVoxilSprite& sprite, const Circle& circle, double startAngle, double angle, Color c) {
+  sprite.drawCirclePie(ToFloat2({circle.x, circle.y}), static_cast<float>(circle.r),
+                       static_cast<float>(startAngle), static_cast<float>(angle), c);
+}
+
+void DrawArc(IVoxilSprite& sprite, const Circle& circle, double startAngle, double angle, double thickness,
+             Color c) {
+  const CentredBand band = CentredOn(circle.r, thickness);
+  sprite.drawCircleArc(ToFloat2({circle.x, circle.y}), static_cast<float>(band.inner),
+                       static_cast<float>(startAngle), static_cast<float>(angle),
+                       static_cast<float>(band.thickness), c);
+}
+
+void Draw(IVoxilSprite& sprite, const Line& line, double thickness, Color begin, Color end) {
+  sprite.drawLine(ToFloat2(line.begin), ToFloat2(line.end), static_cast<float>(thickness), begin, end);
+}
+
+void Draw(IVoxilSprite& sprite, const Triangle& t, Color c0, Color c1, Color c2) {
+  // The renderer takes the corners as they come; a NaN corner would reach the rasteriser.
+  for (const Vec2& p : {t.p0, t.p1, t.p2})
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  sprite.drawTriangle(t.p0, t.p1, t.p2, c0, c1, c2);
+}
+
+void DrawFrame(IVoxilSprite& sprite, const Triangle& t, double thickness, Color c) {
+  const Vec2 corners[] = {t.p0, t.p1, t.p2};
+  sprite.drawLineString(corners, 3, std::nullopt, static_cast<float>(thickness), c, true);
+}
+
+void Draw(IVoxilSprite& sprite, const Ellipse& e, Color c) {
+  sprite.drawEllipse(ToFloat2({e.x, e.y}), static_cast<float>(e.a), static_cast<float>(e.b), c);
+}
+
+void DrawFrame(IVoxilSprite& sprite, const Ellipse& e, double thickness, Color c) {
+  // One band for both radii: its inner edge is where the smaller radius' band starts.
+  const double a = std::fabs(e.a);
+  const double b = std::fabs(e.b);
+  const CentredBand band = CentredOn(std::min(a, b), thickness);
+  const double inset = std::min(a, b) - band.inner;
+  sprite.drawEllipseFrame(ToFloat2({e.x, e.y}), static_cast<float>(a - inset), static_cast<float>(b - inset),
+                          static_cast<float>(band.thickness), c);
+}
+
+void Draw(IVoxilSprite& sprite, const LineString& path, double thickness, Color c, bool closed) {
+  sprite.drawLineString(path.points.data(), path.points.size(), std::nullopt, static_cast<float>(thickness), c,
+                        closed);
+}
+
 }  // namespace shape
 
 // ---- Intersection ----
+
+namespace {
+
+// Twice the signed area of (a, b, c): which side of a-b the point c lies on, 0 on its line.
+double Cross(const Vec2& a, const Vec2& b, const Vec2& c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// For p on the line through a and b: whether it lies between them, ends included.
+bool WithinSpan(const Vec2& a, const Vec2& b, const Vec2& p) {
+  return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+         p.y <= std::max(a.y, b.y);
+}
+
+}  // namespace
+
+bool intersects(const Rect& a, const Rect& b) {
+  // In 64 bits: the right and bottom edges of a rectangle near the int32 limits do not wrap.
+  return std::int64_t{a.x} <= std::int64_t{b.x} + b.w && std::int64_t{b.x} <= std::int64_t{a.x} + a.w &&
+         std::int64_t{a.y} <= std::int64_t{b.y} + b.h && std::int64_t{b.y} <= std::int64_t{a.y} + a.h;
+}
+
+bool intersects(const RectF& a, const RectF& b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+bool intersects(const Circle& a, const Circle& b) {
+  const double dx = a.x - b.x;
+  const double dy = a.y - b.y;
+  const double reach = a.r + b.r;
+  return reach >= 0.0 && reach * reach >= dx * dx + dy * dy;
+}
+
+bool intersects(const Line& a, const Line& b) {
+  const double d1 = Cross(b.begin, b.end, a.begin);
+  const double d2 = Cross(b.begin, b.end, a.end);
+  const double d3 = Cross(a.begin, a.end, b.begin);
+  const double d4 = Cross(a.begin, a.end, b.end);
+  // Each segment's ends on strictly opposite sides of the other: a proper crossing.
+  if (((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0)))
+    return true;
+  // Otherwise they meet only where an end lies on the other segment (touching, collinear overlap,
+  // or a segment that is a single point).
+  return (d1 == 0.0 && WithinSpan(b.begin, b.end, a.begin)) || (d2 == 0.0 && WithinSpan(b.begin, b.end, a.end)) ||
+         (d3 == 0.0 && WithinSpan(a.begin, a.end, b.begin)) || (d4 == 0.0 && WithinSpan(a.begin, a.end, b.end));
+}
+
+bool intersects(const RectF& rect, const Line& line) {
+  const double right = rect.x + rect.w;
+  const double bottom = rect.y + rect.h;
+  auto onOrInside = [&](const Vec2& p) { return rect.x <= p.x && p.x <= right && rect.y <= p.y && p.y <= bottom; };
+  if (onOrInside(line.begin) || onOrInside(line.end)) return true;
+  // Both ends outside: the segment meets the rectangle only by crossing an edge.
+  const Vec2 tl(rect.x, rect.y), tr(right, rect.y), br(right, bottom), bl(rect.x, bottom);
+  return intersects(line, Line(tl, tr)) || intersects(line, Line(tr, br)) || intersects(line, Line(br, bl)) ||
+         intersects(line, Line(bl, tl));
+}
 
 bool intersects(const RectF& rect, const Circle& c) {
   const double hw = rect.w * 0.5;
@@ -113,6 +231,34 @@ bool intersects(const Line& line, const Circle& c) {
     }
   }
   return c.r * c.r >= d2;
+}
+
+// ---- Point tests ----
+
+bool Triangle::contains(const Vec2& p) const {
+  const double d0 = Cross(p0, p1, p);
+  const double d1 = Cross(p1, p2, p);
+  const double d2 = Cross(p2, p0, p);
+  if (Cross(p0, p1, p2) == 0.0) {
+    // Collinear corners: the triangle is the segment spanning them.
+    return d0 == 0.0 && d1 == 0.0 && d2 == 0.0 &&
+           std::min({p0.x, p1.x, p2.x}) <= p.x && p.x <= std::max({p0.x, p1.x, p2.x}) &&
+           std::min({p0.y, p1.y, p2.y}) <= p.y && p.y <= std::max({p0.y, p1.y, p2.y});
+  }
+  // Inside (or on an edge) when p is on no edge's outer side, in either winding.
+  const bool anyNegative = d0 < 0.0 || d1 < 0.0 || d2 < 0.0;
+  const bool anyPositive = d0 > 0.0 || d1 > 0.0 || d2 > 0.0;
+  return !(anyNegative && anyPositive);
+}
+
+bool Ellipse::contains(const Vec2& p) const {
+  const double ra = std::fabs(a);
+  const double rb = std::fabs(b);
+  const double dx = p.x - x;
+  const double dy = p.y - y;
+  if (ra == 0.0) return dx == 0.0 && dy * dy <= rb * rb;
+  if (rb == 0.0) return dy == 0.0 && dx * dx <= ra * ra;
+  return (dx / ra) * (dx / ra) + (dy / rb) * (dy / rb) <= 1.0;
 }
 
 // ---- Mouse: the button test first, the position only when it holds ----
@@ -164,6 +310,41 @@ const Circle& Circle::drawFrame(double inner, double outer, Color c) const {
 }
 const Quad& Quad::draw(Color c) const {
   DrawWithEngine(*this, c);
+  return *this;
+}
+const Circle& Circle::drawPie(double startAngle, double angle, Color c) const {
+  if (IVoxilSprite* sprite = VoxilEngine::GetSprite()) shape::DrawPie(*sprite, *this, startAngle, angle, c);
+  return *this;
+}
+const Circle& Circle::drawArc(double startAngle, double angle, double thickness, Color c) const {
+  if (IVoxilSprite* sprite = VoxilEngine::GetSprite())
+    shape::DrawArc(*sprite, *this, startAngle, angle, thickness, c);
+  return *this;
+}
+const Line& Line::draw(double thickness, Color c) const { return draw(thickness, c, c); }
+const Line& Line::draw(double thickness, Color beginColor, Color endColor) const {
+  DrawWithEngine(*this, thickness, beginColor, endColor);
+  return *this;
+}
+const Triangle& Triangle::draw(Color c) const { return draw(c, c, c); }
+const Triangle& Triangle::draw(Color c0, Color c1, Color c2) const {
+  DrawWithEngine(*this, c0, c1, c2);
+  return *this;
+}
+const Triangle& Triangle::drawFrame(double thickness, Color c) const {
+  DrawFrameWithEngine(*this, thickness, c);
+  return *this;
+}
+const Ellipse& Ellipse::draw(Color c) const {
+  DrawWithEngine(*this, c);
+  return *this;
+}
+const Ellipse& Ellipse::drawFrame(double thickness, Color c) const {
+  DrawFrameWithEngine(*this, thickness, c);
+  return *this;
+}
+const LineString& LineString::draw(double thickness, Color c, bool closed) const {
+  DrawWithEngine(*this, thickness, c, closed);
   return *this;
 }
 

@@ -14,6 +14,7 @@
 #include "gui/GUI.hpp"
 #include "platform/UiCalls.hpp"
 #include "platform/Video.hpp"
+#include "vxl/Graphics.hpp"
 #include "vxl/Log.hpp"
 
 namespace vxl {
@@ -364,5 +365,11 @@ void CGLGraphics::setInputLayout(const std::string& name, platform::GpuId vertex
 }
 
 std::unique_ptr<IVoxilGraphics> CreateGraphics() { return std::make_unique<CGLGraphics>(); }
+
+// ---- The game's calls ----
+
+void Graphics::SetBackground(Color color) {
+  if (IVoxilGraphics* graphics = VoxilEngine::GetGraphics()) graphics->setClearColor("Main", ColorF(color));
+}
 
 }  // namespace vxl

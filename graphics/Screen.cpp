@@ -1,11 +1,13 @@
 #include "graphics/Screen.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/VoxilEngine.hpp"
 #include "graphics/Graphics.hpp"
 #include "vxl/DateTime.hpp"
 #include "vxl/FileSystem.hpp"
+#include "vxl/Graphics.hpp"
 #include "vxl/Print.hpp"
 #include "vxl/Window.hpp"
 
@@ -109,6 +111,29 @@ void CScreen::saveScreenshot(const std::optional<String>& path) {
   graphics->requestScreenshot(path && !path->empty() ? *path : DefaultScreenshotPath());
 }
 
+void CScreen::requestFrame() {
+  IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
+  if (!graphics) return;
+  graphics->captureNextFrame();
+  m_frameRequested = true;
+}
+
+const Image& CScreen::lastFrame() {
+  // Only a frame this component asked for is taken over: the device's copy is not ours otherwise.
+  IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
+  platform::FrameImage frame;
+  if (!m_frameRequested || !graphics || !graphics->takeCapturedFrame(frame)) return m_frame;
+  m_frameRequested = false;
+  if (frame.width <= 0 || frame.height <= 0 ||
+      frame.rgba.size() != static_cast<std::size_t>(frame.width) * frame.height * 4)
+    return m_frame;
+  m_frame.resize(frame.width, frame.height);
+  std::memcpy(m_frame.data(), frame.rgba.data(), frame.rgba.size());
+  // The window shows no alpha: whatever the blending left in it is not part of the picture.
+  for (Color& c : m_frame) c.a = 255;
+  return m_frame;
+}
+
 std::unique_ptr<IVoxilScreen> CreateScreen() { return std::make_unique<CScreen>(); }
 
 void Print(const String& text) {
@@ -124,3 +149,21 @@ void ClearPrint() {
 }
 
 }  // namespace vxl
+
+namespace vxl::ScreenCapture {
+
+void Save(const String& path) {
+  if (IVoxilScreen* screen = VoxilEngine::GetScreen())
+    screen->saveScreenshot(path.empty() ? std::nullopt : std::optional<String>(path));
+}
+
+void Request() {
+  if (IVoxilScreen* screen = VoxilEngine::GetScreen()) screen->requestFrame();
+}
+
+Image GetFrame() {
+  IVoxilScreen* screen = VoxilEngine::GetScreen();
+  return screen ? screen->lastFrame() : Image();
+}
+
+}  // namespace vxl::ScreenCapture

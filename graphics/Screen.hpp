@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vxl/Font.hpp"
+#include "vxl/Image.hpp"
 #include "vxl/String.hpp"
 
 namespace vxl {
@@ -22,6 +23,10 @@ class IVoxilScreen {
   virtual void clear() = 0;
   // The frame shown next is saved to the path; none or an empty one means the default path.
   virtual void saveScreenshot(const std::optional<String>& path) = 0;
+  // The frame shown next is kept for lastFrame().
+  virtual void requestFrame() = 0;
+  // The last requested frame that has been shown, opaque; empty before one.
+  virtual const Image& lastFrame() = 0;
 };
 
 // "Screenshot/yyyyMMdd-HHmmss-SSS.png" under the folder the program started in, at local time now.
@@ -42,6 +47,8 @@ class CScreen final : public IVoxilScreen {
   void draw(bool forced) override;
   void clear() override;
   void saveScreenshot(const std::optional<String>& path) override;
+  void requestFrame() override;
+  const Image& lastFrame() override;
 
   const std::deque<String>& history() const { return m_history; }
   const String& currentLine() const { return m_current; }
@@ -55,6 +62,8 @@ class CScreen final : public IVoxilScreen {
   String m_text;
   std::optional<Font> m_font;  // made on the first draw
   bool m_dirty = true;
+  bool m_frameRequested = false;
+  Image m_frame;
 };
 
 std::unique_ptr<IVoxilScreen> CreateScreen();

@@ -285,6 +285,22 @@ bool DynamicTexture::fill(const Image& image) {
   return Component()->fill(id(), image, true);
 }
 
+bool DynamicTexture::fill(Color color) {
+  // The null texture is the shared placeholder: never written, whatever the caller holds.
+  if (isNull() || !Component()) return false;
+  return Component()->fill(id(), color, true);
+}
+
+bool DynamicTexture::fillRegion(const Rect& region, Color color) {
+  if (isNull() || !Component()) return false;
+  return Component()->fillRegion(id(), color, true, region);
+}
+
+bool DynamicTexture::fillRegion(const Image& image, const Rect& region) {
+  if (isNull() || !Component()) return false;
+  return Component()->fillRegion(id(), image, true, region);
+}
+
 // ---- Drawing textured shapes ----
 
 RectF TextureRegion::draw(double x, double y, Color c) const {

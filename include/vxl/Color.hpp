@@ -31,6 +31,9 @@ struct Color {
            std::uint32_t{a} << 24;
   }
 
+  // The same colour with another alpha.
+  constexpr Color withAlpha(std::uint8_t alpha) const { return {r, g, b, alpha}; }
+
   constexpr bool operator==(const Color&) const = default;
 };
 static_assert(sizeof(Color) == 4, "pixels and vertices copy colours as four bytes");
@@ -77,5 +80,35 @@ constexpr HSV operator-(const HSV& p, const HSV& q) {
   auto clamp01 = [](double x) { return x > 1.0 ? 1.0 : (x < 0.0 ? 0.0 : x); };
   return {p.h - q.h, clamp01(p.s - q.s), clamp01(p.v - q.v)};
 }
+
+// Named opaque colours: the sixteen basic web colours and a few common others, with their web
+// values.
+namespace Palette {
+inline constexpr Color Black(0, 0, 0);            // #000000
+inline constexpr Color Silver(192, 192, 192);     // #C0C0C0
+inline constexpr Color Gray(128, 128, 128);       // #808080
+inline constexpr Color White(255, 255, 255);      // #FFFFFF
+inline constexpr Color Maroon(128, 0, 0);         // #800000
+inline constexpr Color Red(255, 0, 0);            // #FF0000
+inline constexpr Color Purple(128, 0, 128);       // #800080
+inline constexpr Color Fuchsia(255, 0, 255);      // #FF00FF
+inline constexpr Color Green(0, 128, 0);          // #008000
+inline constexpr Color Lime(0, 255, 0);           // #00FF00
+inline constexpr Color Olive(128, 128, 0);        // #808000
+inline constexpr Color Yellow(255, 255, 0);       // #FFFF00
+inline constexpr Color Navy(0, 0, 128);           // #000080
+inline constexpr Color Blue(0, 0, 255);           // #0000FF
+inline constexpr Color Teal(0, 128, 128);         // #008080
+inline constexpr Color Aqua(0, 255, 255);         // #00FFFF
+inline constexpr Color Cyan = Aqua;               // #00FFFF, Aqua's other name
+inline constexpr Color Magenta = Fuchsia;         // #FF00FF, Fuchsia's other name
+inline constexpr Color Orange(255, 165, 0);       // #FFA500
+inline constexpr Color Pink(255, 192, 203);       // #FFC0CB
+inline constexpr Color Brown(165, 42, 42);        // #A52A2A
+inline constexpr Color Gold(255, 215, 0);         // #FFD700
+inline constexpr Color SkyBlue(135, 206, 235);    // #87CEEB
+inline constexpr Color MidnightBlue(25, 25, 112); // #191970, the block-breaker's score panel
+inline constexpr Color Transparent(0, 0, 0, 0);   // transparent black, Color's default
+}  // namespace Palette
 
 }  // namespace vxl

@@ -1,7 +1,9 @@
 #pragma once
 // Geometry primitives. Coordinates are pixels, origin top left, y downwards. Every type is a
 // plain value: nothing normalises negative widths, heights or radii.
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "vxl/Color.hpp"
 #include "vxl/Texture.hpp"
@@ -29,7 +31,46 @@ struct Vec2 {
   constexpr Vec2(double x_, double y_) : x(x_), y(y_) {}
   constexpr Vec2(const Point& p) : x(p.x), y(p.y) {}  // NOLINT: exact widening
   constexpr bool operator==(const Vec2&) const = default;
+
+  // The vector's length (without the overflow or underflow of squaring very large or very
+  // small components).
+  double length() const { return std::hypot(x, y); }
+  // The squared length: cheaper than length() when only comparing distances.
+  constexpr double lengthSq() const { return x * x + y * y; }
+  // The unit vector in the same direction; the zero vector stays zero.
+  Vec2 normalized() const {
+    const double len = length();
+    return len == 0.0 ? Vec2() : Vec2(x / len, y / len);
+  }
+  // The dot product.
+  constexpr double dot(const Vec2& v) const { return x * v.x + y * v.y; }
+
+  // Component-wise sum, in place.
+  constexpr Vec2& operator+=(const Vec2& v) {
+    x += v.x;
+    y += v.y;
+    return *this;
+  }
+  // Component-wise difference, in place.
+  constexpr Vec2& operator-=(const Vec2& v) {
+    x -= v.x;
+    y -= v.y;
+    return *this;
+  }
 };
+
+// Component-wise sum.
+constexpr Vec2 operator+(const Vec2& p, const Vec2& q) { return {p.x + q.x, p.y + q.y}; }
+// Component-wise difference.
+constexpr Vec2 operator-(const Vec2& p, const Vec2& q) { return {p.x - q.x, p.y - q.y}; }
+// The vector pointing the other way.
+constexpr Vec2 operator-(const Vec2& p) { return {-p.x, -p.y}; }
+// Scaled by s.
+constexpr Vec2 operator*(const Vec2& p, double s) { return {p.x * s, p.y * s}; }
+// Scaled by s.
+constexpr Vec2 operator*(double s, const Vec2& p) { return {p.x * s, p.y * s}; }
+// Divided by s (a zero s gives infinities, as double division does).
+constexpr Vec2 operator/(const Vec2& p, double s) { return {p.x / s, p.y / s}; }
 
 // A position as the renderer takes it.
 struct Float2 {
@@ -121,6 +162,13 @@ struct Rect {
             static_cast<std::int32_t>(std::int64_t{w} + 2 * std::int64_t{d.x}),
             static_cast<std::int32_t>(std::int64_t{h} + 2 * std::int64_t{d.y})};
   }
+  // The centre, with halves kept (a 3-pixel-wide rectangle at 0 is centred at 1.5).
+  constexpr Vec2 center() const { return {x + w / 2.0, y + h / 2.0}; }
+  // Moved by d; the size is kept.
+  constexpr Rect movedBy(const Point& d) const {
+    return {static_cast<std::int32_t>(std::int64_t{x} + d.x), static_cast<std::int32_t>(std::int64_t{y} + d.y),
+            w, h};
+  }
   // The region mapped onto this rectangle; the centre uses halves truncated toward zero.
   TexturedQuad operator()(const TextureRegion& t) const {
     const double right = std::int64_t{x} + w;
@@ -158,6 +206,10 @@ struct RectF {
     return x <= p.x && p.x < x + w && y <= p.y && p.y < y + h;
   }
   constexpr bool contains(const Point& p) const { return contains(Vec2(p)); }
+  // The centre.
+  constexpr Vec2 center() const { return {x + w / 2.0, y + h / 2.0}; }
+  // Moved by d; the size is kept.
+  constexpr RectF movedBy(const Vec2& d) const { return {x + d.x, y + d.y, w, h}; }
 
   bool mouseOver() const;
   bool leftClicked() const;
@@ -194,6 +246,11 @@ struct Circle {
   const Circle& draw(Color c) const;
   // A ring from `inner` pixels inside the perimeter to `outer` pixels outside it.
   const Circle& drawFrame(double inner, double outer, Color c) const;
+  // A slice from startAngle over angle (radians, clockwise from 12 o'clock; a negative angle
+  // runs anticlockwise).
+  const Circle& drawPie(double startAngle, double angle, Color c) const;
+  // A band of the given thickness centred on the perimeter, over the same angles as drawPie.
+  const Circle& drawArc(double startAngle, double angle, double thickness, Color c) const;
 };
 
 // A line segment.
@@ -205,11 +262,72 @@ struct Line {
   constexpr Line(const Vec2& b, const Vec2& e) : begin(b), end(e) {}
   constexpr Line(double x0, double y0, double x1, double y1) : begin(x0, y0), end(x1, y1) {}
   constexpr bool operator==(const Line&) const = default;
+
+  // The segment as a band of that thickness centred on it, cut off flat at begin and end.
+  const Line& draw(double thickness, Color c) const;
+  // The same, its colour running from `beginColor` at begin to `endColor` at end.
+  const Line& draw(double thickness, Color beginColor, Color endColor) const;
+};
+
+// A triangle by its three corners, in either winding.
+struct Triangle {
+  Vec2 p0, p1, p2;
+
+  constexpr bool operator==(const Triangle&) const = default;
+
+  // Inside or on an edge; a flat triangle contains the points of its segment.
+  bool contains(const Vec2& p) const;
+
+  // Filled in one colour.
+  const Triangle& draw(Color c) const;
+  // One colour per corner (p0, p1, p2), blended across the inside.
+  const Triangle& draw(Color c0, Color c1, Color c2) const;
+  // The outline as a band of that thickness centred on the edges.
+  const Triangle& drawFrame(double thickness, Color c) const;
+};
+
+// An axis-aligned ellipse: centre (x, y), horizontal radius a, vertical radius b.
+struct Ellipse {
+  double x = 0.0;  // centre
+  double y = 0.0;
+  double a = 0.0;  // horizontal radius
+  double b = 0.0;  // vertical radius
+
+  constexpr bool operator==(const Ellipse&) const = default;
+
+  // Inside or on the outline. Radii count by their size; a zero radius leaves a segment.
+  bool contains(const Vec2& p) const;
+
+  // Filled in one colour.
+  const Ellipse& draw(Color c) const;
+  // The outline as a band of that thickness centred on it (filled to the centre when the band
+  // is wider than the radius).
+  const Ellipse& drawFrame(double thickness, Color c) const;
+};
+
+// An open or closed path through points, drawn as one band.
+struct LineString {
+  std::vector<Vec2> points;
+
+  // The path as a band of that thickness centred on it; `closed` joins the last point to the
+  // first. Fewer than two distinct points draw nothing.
+  const LineString& draw(double thickness, Color c, bool closed = false) const;
 };
 
 // ---- Intersection (double arithmetic; touching counts as intersecting) ----
 
+// Rectangles with a common point, edges included (Rect, RectF).
+bool intersects(const Rect& a, const Rect& b);
+bool intersects(const RectF& a, const RectF& b);
+// Circles whose centres are at most the sum of the radii apart.
+bool intersects(const Circle& a, const Circle& b);
+// Segments with a common point, also when they overlap along one line or are single points.
+bool intersects(const Line& a, const Line& b);
+// A segment with a point on or inside the rectangle (its edges included).
+bool intersects(const RectF& rect, const Line& line);
+// A rectangle and a circle with a common point.
 bool intersects(const RectF& rect, const Circle& c);
+// A segment and a circle with a common point.
 bool intersects(const Line& line, const Circle& c);
 
 }  // namespace vxl

@@ -4,12 +4,14 @@
 // failed creation returns and which still draws.
 #include <cstdint>
 
+#include "vxl/Color.hpp"
 #include "vxl/Resource.hpp"
 #include "vxl/String.hpp"
 
 namespace vxl {
 
 class Image;
+struct Rect;
 struct TextureRegion;
 
 struct TextureTag {
@@ -54,6 +56,14 @@ class DynamicTexture : public Texture {
   DynamicTexture(std::int32_t width, std::int32_t height, std::int32_t format = TextureFormat::RGBA8);
   // A null dynamic texture first becomes one of the image's size. False when it cannot.
   bool fill(const Image& image);
+  // Every pixel set to the colour. False for a null texture or one that is not RGBA8.
+  bool fill(Color color);
+  // The pixels of `region` that lie on the texture set to the colour; the rest of the region,
+  // however far off or negative in size, is ignored. False only when the texture cannot be
+  // written (null, or not RGBA8).
+  bool fillRegion(const Rect& region, Color color);
+  // The same pixels copied from `image`, which has the texture's size (false otherwise).
+  bool fillRegion(const Image& image, const Rect& region);
 };
 
 }  // namespace vxl

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "vxl/Color.hpp"
 
 namespace vxl {
@@ -47,7 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
                     HsvCase{{200, 0, 0.5}, {128, 128, 128}}, HsvCase{{0, 0, 0.2}, {51, 51, 51}},
                     HsvCase{{0, 0, 0.001}, {0, 0, 0}},
                     // Out of range saturation or value clamps instead of wrapping the byte.
-                    HsvCase{{0, 0, 2.0}, {255, 255, 255}}, HsvCase{{0, 2.0, 1}, {255, 0, 0}}));
+                    HsvCase{{0, 0, 2.0}, {255, 255, 255}}, HsvCase{{0, 2.0, 1}, {255, 0, 0}},
+                    // A hue a hair below 0 is a whole turn less a rounding error: red, not magenta.
+                    HsvCase{{-1e-15, 1, 1}, {255, 0, 0}}, HsvCase{{-1e-14, 1, 1}, {255, 0, 0}},
+                    HsvCase{{360 - 1e-13, 1, 1}, {255, 0, 0}},
+                    // No hue at all is taken as 0 rather than an undefined sector.
+                    HsvCase{{std::numeric_limits<double>::quiet_NaN(), 1, 1}, {255, 0, 0}},
+                    HsvCase{{std::numeric_limits<double>::infinity(), 1, 1}, {255, 0, 0}}));
 
 TEST(Hsv, AlphaIsPassedThroughAndColorConvertsImplicitly) {
   EXPECT_EQ(HSV(120, 1, 1).toColor(7).a, 7);
@@ -90,6 +98,28 @@ TEST(Hsv, SumsClampSaturationAndValueButNotHue) {
   const HSV difference = HSV(10, 0.2, 0.3) - HSV(40, 0.5, 0.1);
   EXPECT_EQ(difference, HSV(-30, 0.0, 0.3 - 0.1));
   static_assert((HSV(0, 0.5, 0.5) + HSV(0, 0.25, 0)).s == 0.75);
+}
+
+TEST(Color, WithAlphaKeepsTheChannelsAndPaletteHasTheWebValues) {
+  static_assert(Color(1, 2, 3, 4).withAlpha(200) == Color(1, 2, 3, 200));
+  EXPECT_EQ(Palette::Orange.withAlpha(0), Color(255, 165, 0, 0));
+  struct Named {
+    Color color;
+    std::uint32_t rgb;
+  };
+  const Named named[] = {
+      {Palette::Black, 0x000000},   {Palette::Silver, 0xC0C0C0}, {Palette::Gray, 0x808080},
+      {Palette::White, 0xFFFFFF},   {Palette::Maroon, 0x800000}, {Palette::Red, 0xFF0000},
+      {Palette::Purple, 0x800080},  {Palette::Fuchsia, 0xFF00FF}, {Palette::Green, 0x008000},
+      {Palette::Lime, 0x00FF00},    {Palette::Olive, 0x808000},  {Palette::Yellow, 0xFFFF00},
+      {Palette::Navy, 0x000080},    {Palette::Blue, 0x0000FF},   {Palette::Teal, 0x008080},
+      {Palette::Aqua, 0x00FFFF},    {Palette::Orange, 0xFFA500}, {Palette::Pink, 0xFFC0CB},
+      {Palette::Brown, 0xA52A2A},   {Palette::Gold, 0xFFD700},   {Palette::SkyBlue, 0x87CEEB},
+  };
+  for (const Named& n : named) {
+    const Color expected = Color::FromWord(0xFF000000 | (n.rgb & 0xFF) << 16 | (n.rgb & 0xFF00) | n.rgb >> 16);
+    EXPECT_EQ(n.color, expected) << std::hex << n.rgb;
+  }
 }
 
 }  // namespace

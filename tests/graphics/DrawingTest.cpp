@@ -3,8 +3,10 @@
 // edge coverage depends on the rasteriser's tie rule.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "support/EngineHarness.hpp"
 #include "support/RunFolder.hpp"
 #include "vxl/Geometry.hpp"
+#include "vxl/Graphics.hpp"
 #include "vxl/Image.hpp"
 #include "vxl/System.hpp"
 #include "vxl/Texture.hpp"
@@ -117,6 +120,34 @@ std::vector<ShapeCase> ShapeCases() {
          Sprite().drawLineString(square, 4, std::nullopt, 6, kRed, true);
        },
        {{200, 100}, {300, 200}, {200, 300}, {100, 200}, {101, 101}}, {{200, 200}, {200, 110}, {90, 200}}},
+      // The same shapes through the calls a game makes. Thicknesses are centred on the outline.
+      {"PublicLine", [] { Line(100, 100, 300, 100).draw(6, kRed); },
+       {{110, 100}, {200, 102}, {290, 98}}, {{200, 104}, {200, 95}, {305, 100}, {94, 100}}},
+      {"TriangleClockwise", [] { Triangle{{100, 100}, {300, 100}, {100, 300}}.draw(kRed); },
+       {{120, 120}, {280, 105}, {105, 280}, {190, 190}}, {{215, 215}, {95, 150}, {150, 95}}},
+      {"TriangleAnticlockwise", [] { Triangle{{100, 100}, {100, 300}, {300, 100}}.draw(kRed); },
+       {{120, 120}, {280, 105}, {105, 280}, {190, 190}}, {{215, 215}, {95, 150}, {150, 95}}},
+      {"TriangleFrame", [] { Triangle{{100, 100}, {300, 100}, {100, 300}}.drawFrame(6, kRed); },
+       {{200, 100}, {200, 102}, {100, 200}, {97, 200}, {200, 200}, {150, 250}},
+       {{150, 150}, {120, 120}, {200, 106}, {106, 200}, {205, 205}, {200, 93}}},
+      {"PublicEllipse", [] { Ellipse{320, 240, 120, 40}.draw(kRed); },
+       {{320, 240}, {430, 240}, {210, 240}, {320, 205}, {320, 275}}, {{320, 185}, {450, 240}, {420, 275}}},
+      {"EllipseFrame", [] { Ellipse{320, 240, 120, 60}.drawFrame(10, kRed); },
+       {{440, 240}, {200, 240}, {320, 180}, {320, 300}, {443, 240}, {320, 177}},
+       {{320, 240}, {430, 240}, {448, 240}, {320, 170}, {320, 190}}},
+      {"EllipseFrameWiderThanTheRadiusFillsIt", [] { Ellipse{320, 240, 100, 20}.drawFrame(60, kRed); },
+       {{320, 240}, {320, 265}, {320, 285}, {420, 240}, {445, 240}}, {{320, 295}, {455, 240}}},
+      {"PublicPie", [] { Circle(320, 240, 100).drawPie(0, kPi / 2, kRed); },
+       {{360, 200}, {330, 160}, {400, 230}}, {{280, 200}, {360, 280}, {280, 280}, {430, 240}}},
+      {"PieAnticlockwise", [] { Circle(320, 240, 100).drawPie(0, -kPi / 2, kRed); },
+       {{280, 200}, {310, 160}, {240, 230}}, {{360, 200}, {360, 280}, {280, 280}, {210, 240}}},
+      {"PublicArc", [] { Circle(320, 240, 80).drawArc(0, kPi, 10, kRed); },
+       {{400, 240}, {377, 183}, {377, 297}, {396, 240}, {402, 240}},
+       {{240, 240}, {320, 240}, {410, 240}, {390, 240}}},
+      {"PublicOpenLineString", [] { LineString{{{100, 100}, {300, 100}, {300, 300}}}.draw(6, kRed); },
+       {{200, 100}, {300, 200}, {298, 150}}, {{200, 200}, {150, 150}, {100, 200}, {200, 300}}},
+      {"PublicClosedLineString", [] { LineString{{{100, 100}, {300, 100}, {300, 300}}}.draw(6, kRed, true); },
+       {{200, 100}, {300, 200}, {200, 200}, {150, 150}}, {{250, 150}, {100, 200}, {200, 300}}},
   };
 }
 
@@ -224,6 +255,120 @@ TEST(Drawing, ATextureReleasedBeforeTheReplayStillDraws) {
   });
   EXPECT_EQ(textureCount, 1u);
   EXPECT_TRUE(Near(f.at(204, 204), Color(0, 255, 0)));
+}
+
+TEST(Drawing, CornerAndEndColoursBlendAcrossTheShape) {
+  const Frame f = DrawAndCapture([] {
+    Triangle{{100, 100}, {400, 100}, {100, 400}}.draw(kRed, Color(0, 255, 0), Color(0, 0, 255));
+    Line(100, 450, 400, 450).draw(10, kRed, Color(0, 0, 255));
+  });
+  EXPECT_TRUE(Near(f.at(102, 102), kRed, 6));
+  EXPECT_TRUE(Near(f.at(395, 102), Color(0, 255, 0), 6));
+  EXPECT_TRUE(Near(f.at(102, 395), Color(0, 0, 255), 6));
+  EXPECT_TRUE(Near(f.at(200, 200), Color(85, 85, 85), 3));  // the centroid: a third of each
+  EXPECT_TRUE(Near(f.at(101, 450), kRed, 3));
+  EXPECT_TRUE(Near(f.at(250, 450), Color(127, 0, 128), 3));
+  EXPECT_TRUE(Near(f.at(398, 450), Color(0, 0, 255), 3));
+}
+
+TEST(Drawing, DrawCallsReturnTheShapeForChaining) {
+  test::RunFolder folder;
+  test::RunEngineWith([] {
+    const Line line(0, 0, 1, 1);
+    const Triangle triangle{{0, 0}, {1, 0}, {0, 1}};
+    const Ellipse ellipse{5, 5, 2, 1};
+    const Circle circle(5, 5, 2);
+    const LineString path{{{0, 0}, {1, 1}}};
+    EXPECT_EQ(&line.draw(1, kRed).draw(1, kRed, kRed), &line);
+    EXPECT_EQ(&triangle.draw(kRed).draw(kRed, kRed, kRed).drawFrame(1, kRed), &triangle);
+    EXPECT_EQ(&ellipse.draw(kRed).drawFrame(1, kRed), &ellipse);
+    EXPECT_EQ(&circle.drawPie(0, 1, kRed).drawArc(0, 1, 1, kRed), &circle);
+    EXPECT_EQ(&path.draw(1, kRed).draw(1, kRed, true), &path);
+    System::Update();
+  });
+}
+
+// Shapes that cannot be drawn (no points, nothing finite) are skipped without disturbing the rest.
+TEST(Drawing, DegenerateShapesDrawNothingAndSpoilNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Frame f = DrawAndCapture([nan] {
+    LineString{}.draw(5, kRed);
+    LineString{{{50, 50}}}.draw(5, kRed, true);
+    LineString{{{50, 50}, {50, 50}}}.draw(5, kRed);
+    Line(60, 60, 60, 60).draw(5, kRed);
+    Line(0, 0, nan, 10).draw(5, kRed);
+    Ellipse{nan, 10, 5, 5}.draw(kRed);
+    Ellipse{100, 100, 10, 10}.drawFrame(nan, kRed);
+    Circle(100, 100, 10).drawArc(0, nan, 5, kRed);
+    Circle(100, 100, 10).drawPie(0, 0, kRed);
+    Triangle{{0, 0}, {nan, 0}, {0, 10}}.drawFrame(3, kRed);
+    Triangle{{0, 0}, {nan, 0}, {0, 10}}.draw(kRed);
+    Rect(200, 200, 10, 10).draw(Color(0, 255, 0));
+  });
+  int red = 0;
+  for (int y = 0; y < f.image.height; ++y)
+    for (int x = 0; x < f.image.width; ++x) red += Near(f.at(x, y), kRed, 60);
+  EXPECT_EQ(red, 0);
+  EXPECT_TRUE(Near(f.at(205, 205), Color(0, 255, 0)));
+}
+
+TEST(Drawing, TheBackgroundColourHoldsFromTheNextFrame) {
+  test::RunFolder folder;
+  platform::FrameImage same, next, later;
+  const int code = test::RunEngineWith([&] {
+    IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
+    System::Update();
+    Graphics::SetBackground(Color(0, 128, 0));
+    graphics->captureNextFrame();
+    System::Update();  // this frame was cleared before the call
+    graphics->takeCapturedFrame(same);
+    graphics->captureNextFrame();
+    System::Update();
+    graphics->takeCapturedFrame(next);
+    graphics->captureNextFrame();
+    System::Update();
+    graphics->takeCapturedFrame(later);
+  });
+  EXPECT_EQ(code, 0);
+  for (const platform::FrameImage* image : {&same, &next, &later}) ASSERT_GT(image->width, 100);
+  EXPECT_TRUE(Near(Frame{same}.at(50, 50), kClear, 0));
+  EXPECT_TRUE(Near(Frame{next}.at(50, 50), Color(0, 128, 0), 0));
+  EXPECT_TRUE(Near(Frame{later}.at(300, 400), Color(0, 128, 0), 0));
+}
+
+TEST(Drawing, ADynamicTextureIsFilledThroughItsOwnCalls) {
+  bool results[8] = {};
+  const Frame f = DrawAndCapture([&] {
+    DynamicTexture texture(16, 16);
+    Image image(16, 16, Color(0, 255, 0));
+    results[0] = texture.fill(Color(0, 0, 255));
+    results[1] = texture.fillRegion(Rect(-4, -4, 12, 12), kRed);
+    results[2] = texture.fillRegion(image, Rect(12, 12, 100, 100));  // the bottom-right corner
+    // Regions off the texture, empty or at the int32 limits write nothing and harm nothing.
+    results[3] = texture.fillRegion(Rect(INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX), kRed) &&
+                 texture.fillRegion(Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), kRed) &&
+                 texture.fillRegion(Rect(8, 8, -100, 5), kRed) && texture.fillRegion(Rect(20, 0, 4, 4), kRed);
+    // What cannot be written says so: a wrong-sized image, the null texture, a coverage texture.
+    results[4] = !texture.fillRegion(Image(8, 8, kRed), Rect(0, 0, 8, 8));
+    DynamicTexture null;
+    results[5] = !null.fill(kRed) && !null.fillRegion(Rect(0, 0, 1, 1), kRed) && null.isNull();
+    DynamicTexture coverage(8, 8, TextureFormat::A8);
+    results[6] = !coverage.isNull() && !coverage.fill(kRed) && !coverage.fillRegion(Rect(0, 0, 1, 1), kRed);
+    results[7] = true;
+    Sprite().setSamplerState(0, SamplerState::Of(Filter::Point, Address::Clamp));
+    texture(16, 16).draw(0, 0);  // at 1:1 ...
+    Sprite().drawTexturedRect(texture, {200, 0, 360, 160}, {0, 0, 1, 1}, Color(255, 255, 255));  // ... and x10
+  });
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(results[i]) << i;
+  // Texel (x, y) covers pixels 200 + 10x .. 200 + 10x + 9.
+  EXPECT_TRUE(Near(f.at(205, 5), kRed));
+  EXPECT_TRUE(Near(f.at(275, 75), kRed));  // texel 7: the last of the clamped region
+  EXPECT_TRUE(Near(f.at(285, 85), Color(0, 0, 255)));
+  EXPECT_TRUE(Near(f.at(355, 5), Color(0, 0, 255)));
+  EXPECT_TRUE(Near(f.at(325, 125), Color(0, 255, 0)));  // texel 12, 12 from the image
+  EXPECT_TRUE(Near(f.at(355, 155), Color(0, 255, 0)));
+  EXPECT_TRUE(Near(f.at(315, 155), Color(0, 0, 255)));
+  EXPECT_TRUE(Near(f.at(2, 2), kRed));
 }
 
 }  // namespace

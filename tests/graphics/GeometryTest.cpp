@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "vxl/Geometry.hpp"
 
@@ -105,6 +106,195 @@ TEST(Rect, CallOperatorMapsARegionOntoTheRectangle) {
   EXPECT_EQ(q.center, Vec2(12, 23));  // halves truncate
   // Truncation is toward zero for negative sizes too: -5 / 2 is -2.
   EXPECT_EQ(Rect(10, 20, -5, -7)(region).center, Vec2(8, 17));
+}
+
+// ---- Shape against shape: touching counts as intersecting ----
+
+struct RectRectCase {
+  const char* name;
+  Rect a, b;
+  bool hit;
+};
+
+TEST(Intersects, RectanglesIncludeTheirEdges) {
+  const Rect a(0, 0, 10, 10);
+  const RectRectCase cases[] = {
+      {"overlap", a, {5, 5, 10, 10}, true},
+      {"one inside the other", a, {2, 2, 3, 3}, true},
+      {"right edge touches left edge", a, {10, 0, 5, 5}, true},
+      {"bottom edge touches top edge", a, {3, 10, 5, 5}, true},
+      {"corners touch", a, {10, 10, 5, 5}, true},
+      {"one pixel apart", a, {11, 0, 5, 5}, false},
+      {"above", a, {0, -6, 5, 5}, false},
+      {"left of", a, {-20, 2, 19, 5}, false},
+      {"same column, far below", a, {0, 100, 10, 10}, false},
+      // Right edges near the int32 limit are summed in 64 bits, not wrapped to negative.
+      {"near the limit", {INT_MAX - 5, 0, 10, 10}, {INT_MIN, 0, 10, 10}, false},
+      {"near the limit, overlapping", {INT_MAX - 5, 0, 10, 10}, {INT_MAX - 1, 5, 1, 1}, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(intersects(c.a, c.b), c.hit) << c.name;
+    EXPECT_EQ(intersects(c.b, c.a), c.hit) << c.name << " (swapped)";
+  }
+  EXPECT_TRUE(intersects(RectF(0, 0, 1.5, 1.5), RectF(1.5, 1.5, 1, 1)));
+  EXPECT_FALSE(intersects(RectF(0, 0, 1.5, 1.5), RectF(1.5001, 0, 1, 1)));
+  EXPECT_TRUE(intersects(RectF(0, 0, 10, 10), RectF(-5, -5, 30, 30)));
+}
+
+TEST(Intersects, CirclesTouchingOrOverlapping) {
+  struct Case {
+    Circle a, b;
+    bool hit;
+  };
+  const Case cases[] = {
+      {{0, 0, 3}, {5, 0, 2}, true},        // touching
+      {{0, 0, 3}, {5.0001, 0, 2}, false},
+      {{0, 0, 3}, {3, 4, 2}, true},        // 3-4-5, touching on a diagonal
+      {{0, 0, 3}, {3, 4, 1.999}, false},
+      {{0, 0, 10}, {1, 1, 1}, true},       // one inside the other
+      {{2, 2, 0}, {2, 2, 0}, true},        // two points at the same place
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(intersects(c.a, c.b), c.hit) << c.a.x << "," << c.a.y << " r" << c.a.r << " / " << c.b.x << ","
+                                           << c.b.y << " r" << c.b.r;
+    EXPECT_EQ(intersects(c.b, c.a), c.hit);
+  }
+}
+
+struct LineLineCase {
+  const char* name;
+  Line a, b;
+  bool hit;
+};
+
+TEST(Intersects, Segments) {
+  const LineLineCase cases[] = {
+      {"cross", {0, 0, 10, 10}, {0, 10, 10, 0}, true},
+      {"T: an end on the other", {0, 0, 10, 0}, {5, 0, 5, 8}, true},
+      {"ends meet", {0, 0, 10, 0}, {10, 0, 20, 5}, true},
+      {"lines would cross beyond the ends", {0, 0, 4, 4}, {0, 10, 10, 0}, false},
+      {"parallel", {0, 0, 10, 0}, {0, 1, 10, 1}, false},
+      {"collinear, overlapping", {0, 0, 10, 0}, {5, 0, 15, 0}, true},
+      {"collinear, touching", {0, 0, 10, 0}, {10, 0, 15, 0}, true},
+      {"collinear, apart", {0, 0, 10, 0}, {11, 0, 15, 0}, false},
+      {"collinear diagonal, apart", {0, 0, 2, 2}, {3, 3, 4, 4}, false},
+      {"a point on the segment", {0, 0, 10, 10}, {4, 4, 4, 4}, true},
+      {"a point off the segment, on its line", {0, 0, 10, 10}, {11, 11, 11, 11}, false},
+      {"a point beside it", {0, 0, 10, 10}, {4, 5, 4, 5}, false},
+      {"two equal points", {3, 3, 3, 3}, {3, 3, 3, 3}, true},
+      {"two different points", {3, 3, 3, 3}, {3, 4, 3, 4}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(intersects(c.a, c.b), c.hit) << c.name;
+    EXPECT_EQ(intersects(c.b, c.a), c.hit) << c.name << " (swapped)";
+    EXPECT_EQ(intersects(c.a, Line(c.b.end, c.b.begin)), c.hit) << c.name << " (reversed)";
+  }
+}
+
+TEST(Intersects, RectangleAndSegment) {
+  const RectF r(10, 10, 20, 10);  // edges x 10..30, y 10..20
+  const LineLineCase cases[] = {
+      {"inside", {}, {12, 12, 15, 15}, true},
+      {"crosses through both sides", {}, {0, 15, 40, 15}, true},
+      {"one end inside", {}, {20, 15, 50, 50}, true},
+      {"an end on the right edge", {}, {30, 15, 40, 15}, true},
+      {"an end on the corner", {}, {30, 20, 40, 30}, true},
+      {"grazes the bottom edge", {}, {0, 20, 40, 20}, true},
+      {"cuts a corner", {}, {25, 5, 35, 15}, true},
+      {"misses the corner", {}, {31, 5, 40, 14}, false},
+      {"above", {}, {0, 9, 40, 9}, false},
+      {"stops short", {}, {0, 15, 9.5, 15}, false},
+      {"a point inside", {}, {11, 11, 11, 11}, true},
+      {"a point outside", {}, {31, 11, 31, 11}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(intersects(r, c.b), c.hit) << c.name;
+    EXPECT_EQ(intersects(r, Line(c.b.end, c.b.begin)), c.hit) << c.name << " (reversed)";
+  }
+}
+
+// ---- Point tests of the new shapes ----
+
+TEST(Triangle, ContainsItsInsideAndEdgesInEitherWinding) {
+  struct Case {
+    Vec2 p;
+    bool inside;
+  };
+  const Triangle clockwise{{0, 0}, {10, 0}, {0, 10}};
+  const Triangle anticlockwise{{0, 0}, {0, 10}, {10, 0}};
+  const Case cases[] = {
+      {{2, 2}, true},  {{0, 0}, true},   {{5, 0}, true},     {{5, 5}, true},  // corner, edges, hypotenuse
+      {{5.01, 5}, false}, {{-0.01, 5}, false}, {{5, -0.01}, false}, {{11, 0}, false}, {{20, 20}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(clockwise.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(anticlockwise.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
+  }
+  // Flat: only the segment spanning the corners, not the rest of its line.
+  const Triangle flat{{0, 0}, {10, 10}, {4, 4}};
+  EXPECT_TRUE(flat.contains({7, 7}));
+  EXPECT_TRUE(flat.contains({10, 10}));
+  EXPECT_FALSE(flat.contains({11, 11}));
+  EXPECT_FALSE(flat.contains({-1, -1}));
+  EXPECT_FALSE(flat.contains({7, 6}));
+  const Triangle point{{3, 3}, {3, 3}, {3, 3}};
+  EXPECT_TRUE(point.contains({3, 3}));
+  EXPECT_FALSE(point.contains({3, 4}));
+}
+
+TEST(Ellipse, ContainsItsInsideAndOutline) {
+  struct Case {
+    Ellipse e;
+    Vec2 p;
+    bool inside;
+  };
+  const Ellipse wide{100, 50, 40, 10};
+  const Case cases[] = {
+      {wide, {100, 50}, true},       {wide, {140, 50}, true},  {wide, {60, 50}, true},   // centre, ends
+      {wide, {100, 40}, true},       {wide, {100, 60}, true},  {wide, {140.01, 50}, false},
+      {wide, {100, 39.99}, false},   {wide, {130, 58}, false},  // inside the bounding box only
+      {wide, {120, 58}, true},                                   // 0.25 + 0.64
+      {{100, 50, -40, -10}, {120, 58}, true},                    // radii count by their size
+      {{0, 0, 0, 5}, {0, 5}, true},  {{0, 0, 0, 5}, {0, 5.01}, false}, {{0, 0, 0, 5}, {0.01, 0}, false},
+      {{0, 0, 5, 0}, {-5, 0}, true}, {{0, 0, 5, 0}, {0, 0.01}, false}, {{0, 0, 0, 0}, {0, 0}, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.e.contains(c.p), c.inside)
+        << "(" << c.e.x << "," << c.e.y << "," << c.e.a << "," << c.e.b << ") " << c.p.x << "," << c.p.y;
+}
+
+// ---- Vectors and rectangles ----
+
+TEST(Vec2, ArithmeticLengthAndDirection) {
+  static_assert(Vec2(1, 2) + Vec2(3, 5) == Vec2(4, 7));
+  static_assert(Vec2(1, 2) - Vec2(3, 5) == Vec2(-2, -3));
+  static_assert(Vec2(1, 2) * 3 == Vec2(3, 6) && 3 * Vec2(1, 2) == Vec2(3, 6));
+  static_assert(Vec2(3, 6) / 3 == Vec2(1, 2));
+  static_assert(-Vec2(1, -2) == Vec2(-1, 2));
+  static_assert(Vec2(3, 4).lengthSq() == 25 && Vec2(1, 2).dot(Vec2(3, -4)) == -5);
+  Vec2 v(1, 1);
+  v += Vec2(2, 3);
+  EXPECT_EQ(v, Vec2(3, 4));
+  v -= Vec2(1, 1);
+  EXPECT_EQ(v, Vec2(2, 3));
+  EXPECT_DOUBLE_EQ(Vec2(3, 4).length(), 5.0);
+  EXPECT_EQ(Vec2(3, 4).normalized(), Vec2(0.6, 0.8));
+  // Squares that underflow or overflow a double still give the direction.
+  EXPECT_DOUBLE_EQ(Vec2(-1e-200, 0).normalized().x, -1.0);
+  EXPECT_DOUBLE_EQ(Vec2(1e-170, 1e-170).length(), std::sqrt(2.0) * 1e-170);
+  EXPECT_DOUBLE_EQ(Vec2(1e200, 1e200).normalized().y, std::sqrt(0.5));
+  EXPECT_EQ(Vec2().normalized(), Vec2());
+  EXPECT_EQ(Vec2(0.0, -0.0).normalized(), Vec2());
+}
+
+TEST(Rect, CentreKeepsHalvesAndMovedByKeepsTheSize) {
+  static_assert(Rect(0, 0, 3, 5).center() == Vec2(1.5, 2.5));
+  static_assert(Rect(-10, 4, 4, 2).center() == Vec2(-8, 5));
+  static_assert(RectF(1, 2, 3, 4).center() == Vec2(2.5, 4));
+  static_assert(Rect(1, 2, 3, 4).movedBy({10, -20}) == Rect(11, -18, 3, 4));
+  static_assert(RectF(1, 2, 3, 4).movedBy({0.5, -0.5}) == RectF(1.5, 1.5, 3, 4));
+  // The sum is formed in doubles: no int32 overflow.
+  EXPECT_EQ(Rect(INT_MAX - 1, 0, 4, 2).center(), Vec2(INT_MAX + 1.0, 1));
 }
 
 }  // namespace
