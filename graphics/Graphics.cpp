@@ -1,6 +1,7 @@
 #include "graphics/Graphics.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -23,6 +24,12 @@ namespace {
 constexpr double kRefreshTolerance = 2.0;
 // Samples wanted on a hardware device; a software rasteriser gets one.
 constexpr std::int32_t kWantedSamples = 4;
+
+using StageClock = std::chrono::steady_clock;
+
+double SecondsSince(StageClock::time_point start) {
+  return std::chrono::duration<double>(StageClock::now() - start).count();
+}
 
 // A display that does not tell its rate is taken to run at 60 Hz.
 double RefreshOf(const platform::DisplayMode& mode) { return mode.refreshHz > 0 ? mode.refreshHz : 60.0; }
@@ -200,8 +207,10 @@ void CGLGraphics::setClearColor(const std::string& name, const ColorF& color) {
 
 void CGLGraphics::beginFrame() {
   if (!m_gpu) return;
+  const auto start = m_timeStages ? StageClock::now() : StageClock::time_point();
   const ColorF& c = m_mainClearColor;
   m_gpu->clear(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a));
+  if (m_timeStages) m_stageTimes.clear = SecondsSince(start);
 }
 
 void CGLGraphics::drawGUI() {
@@ -219,9 +228,12 @@ bool CGLGraphics::flush2D() { return VoxilEngine::GetSprite()->render(); }
 
 bool CGLGraphics::compose() {
   // No 3D work on this platform: the 2D frame goes straight into "Main".
+  const auto start = m_timeStages ? StageClock::now() : StageClock::time_point();
   m_gpu->bindTexture(platform::ShaderStage::Pixel, 0, {});
   m_gpu->bindTexture(platform::ShaderStage::Pixel, 1, {});
-  return VoxilEngine::GetSprite()->render();
+  const bool ok = VoxilEngine::GetSprite()->render();
+  if (m_timeStages) m_stageTimes.compose = SecondsSince(start);
+  return ok;
 }
 
 void CGLGraphics::requestScreenshot(std::optional<String> path) {
@@ -254,7 +266,10 @@ bool CGLGraphics::present() {
     m_screenshotRequested = false;
     screenshot = captureScreen();
   }
-  if (!m_gpu->present()) {
+  const auto start = m_timeStages ? StageClock::now() : StageClock::time_point();
+  const bool presented = m_gpu->present();
+  if (m_timeStages) m_stageTimes.present = SecondsSince(start);
+  if (!presented) {
     Log(LogLevel::Error, "D3D11SwapChain::present() : SDL_GL_SwapWindow() Failed");
     return false;
   }

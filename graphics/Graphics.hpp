@@ -20,6 +20,13 @@ namespace vxl {
 
 using NativeWindow = void*;
 
+// How long the stages of the last frame took on the CPU, in seconds (benchmarks only).
+struct FrameStageTimes {
+  double clear = 0;    // beginFrame
+  double compose = 0;  // the 2D replay: uploads and draw calls
+  double present = 0;  // the swap, and the wait for the device or the pacer
+};
+
 class IVoxilGraphics {
  public:
   virtual ~IVoxilGraphics() = default;
@@ -66,6 +73,9 @@ class IVoxilGraphics {
   virtual std::int32_t sampleCount() const = 0;
   // Benchmarks only: present as fast as the device can.
   virtual void setPresentPacing(bool paced) = 0;
+  // Benchmarks only: time the frame's stages.
+  virtual void setStageTiming(bool on) = 0;
+  virtual FrameStageTimes lastStageTimes() const = 0;
 };
 
 class CGLGraphics final : public IVoxilGraphics {
@@ -106,6 +116,8 @@ class CGLGraphics final : public IVoxilGraphics {
   bool isNullDevice() const override { return !m_gpu || m_gpu->isNull(); }
   std::int32_t sampleCount() const override { return m_samples; }
   void setPresentPacing(bool paced) override;
+  void setStageTiming(bool on) override { m_timeStages = on; }
+  FrameStageTimes lastStageTimes() const override { return m_stageTimes; }
 
  private:
   bool createDevice(platform::Video& video, const WindowState& state);
@@ -127,6 +139,8 @@ class CGLGraphics final : public IVoxilGraphics {
   bool m_screenshotRequested = false;
   String m_screenshotPath;
   Image m_screenImage;
+  bool m_timeStages = false;
+  FrameStageTimes m_stageTimes;
 
   // Device objects per description, and what is bound now.
   std::map<BlendState, platform::BlendHandle> m_blendCache;
