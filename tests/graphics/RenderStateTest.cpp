@@ -40,8 +40,8 @@ struct Frame {
                                        << int(expected.b) << ")";
 }
 
-// Runs the engine: `before` in the first frame (states set there must hold into the next),
-// `draw` in the second, which is returned as presented.
+// Runs the engine: `before` in one frame (states set there must hold into the next), `draw` in
+// the next, which is returned as presented.
 Frame Capture(const std::function<void()>& before, const std::function<void()>& draw) {
   test::RunFolder folder;
   Frame frame;
@@ -50,6 +50,7 @@ Frame Capture(const std::function<void()>& before, const std::function<void()>& 
   const int code = test::RunEngineWith([&] {
     IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
     nullDevice = graphics->isNullDevice();
+    System::Update();  // the first update only shows the window
     before();
     System::Update();
     draw();
@@ -175,6 +176,31 @@ TEST(RenderStates, TheStencilMasksLaterDrawing) {
   EXPECT_TRUE(Near(f.at(150, 175), Color(0, 0, 255)));  // marked, outside the second rectangle
   EXPECT_TRUE(Near(f.at(75, 75), kClear, 0));           // not marked: masked out
   EXPECT_TRUE(Near(f.at(300, 125), kClear, 0));
+}
+
+// Each frame starts with a cleared stencil: a mark left by the frame before masks nothing.
+TEST(RenderStates, TheStencilStartsEachFrameCleared) {
+  const Frame f = Capture(
+      [] {
+        StencilState mark;
+        mark.stencilEnable = true;
+        mark.passOp = StencilOp::Replace;
+        Graphics2D::SetStencilState(mark);
+        Graphics2D::SetStencilValue(7);
+        Fill(100, 100, 100, 100, Color(0, 0, 255));
+        Graphics2D::SetStencilState(StencilState{});
+      },
+      [] {
+        StencilState test;
+        test.stencilEnable = true;
+        test.func = Comparison::Equal;
+        Graphics2D::SetStencilState(test);
+        Graphics2D::SetStencilValue(0);
+        Fill(50, 50, 300, 200, Color(0, 255, 0));
+        Graphics2D::SetStencilState(StencilState{});
+      });
+  EXPECT_TRUE(Near(f.at(150, 150), Color(0, 255, 0)));
+  EXPECT_TRUE(Near(f.at(75, 75), Color(0, 255, 0)));
 }
 
 TEST(RenderStates, MeshesDrawTheCallersTriangles) {
