@@ -1,6 +1,7 @@
 #include "graphics/Graphics.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -25,14 +26,14 @@ constexpr double kRefreshTolerance = 2.0;
 // Samples wanted on a hardware device; a software rasteriser gets one.
 constexpr std::int32_t kWantedSamples = 4;
 
+using StageClock = std::chrono::steady_clock;
+
+double SecondsSince(StageClock::time_point start) {
+  return std::chrono::duration<double>(StageClock::now() - start).count();
+}
+
 // A display that does not tell its rate is taken to run at 60 Hz.
 double RefreshOf(const platform::DisplayMode& mode) { return mode.refreshHz > 0 ? mode.refreshHz : 60.0; }
-
-platform::BlendDesc ToDesc(const BlendState& s) { return {s.op, s.dest, s.src, s.enable}; }
-platform::SamplerDesc ToDesc(const SamplerState& s) { return {s.maxAnisotropy, s.address, s.filter}; }
-platform::DepthStencilDesc ToDesc(const DepthState& d, const StencilState& s) {
-  return {d.depthEnable, d.depthWrite, s.stencilEnable, s.func, s.passOp};
-}
 
 }  // namespace
 
@@ -69,7 +70,7 @@ void CGLGraphics::chooseMultisampling() {
 }
 
 bool CGLGraphics::createStateCaches() {
-  static constexpr platform::RasterizerDesc kPresets[5] = {
+  static constexpr platform::RasterizerState kPresets[5] = {
       {}, {false, false}, {false, true}, {true, false}, {true, true}};
   for (int preset = 1; preset <= 4; ++preset) {
     m_rasterizers[preset] = m_gpu->createRasterizerState(kPresets[preset]);
@@ -88,7 +89,7 @@ bool CGLGraphics::createInputLayouts() {
       {1, 2, false, 8},   // TEXCOORD
       {2, 4, true, 16},   // COLOR
   };
-  const platform::GpuId layout = m_gpu->createInputLayout(sprite, sizeof(SpriteVertex));
+  const platform::LayoutHandle layout = m_gpu->createInputLayout(sprite, sizeof(SpriteVertex));
   if (!layout) return false;
   m_inputLayouts["Sprite"] = layout;
   return true;
@@ -104,6 +105,7 @@ bool CGLGraphics::init(NativeWindow, const WindowState& state, bool) {
   m_displayModes = video.displayModes();  // start-up runs on the UI thread
   chooseMultisampling();
   if (!m_clearColors.contains("Main")) m_clearColors["Main"] = ColorF(Color(11, 22, 33, 255));
+  m_mainClearColor = m_clearColors["Main"];
   if (!createStateCaches()) return false;
 
   if (!VoxilEngine::GetShader()->init(*m_gpu)) {
@@ -199,12 +201,17 @@ void CGLGraphics::detachThread() {
   if (m_gpu) m_gpu->detachThisThread();
 }
 
-void CGLGraphics::setClearColor(const std::string& name, const ColorF& color) { m_clearColors[name] = color; }
+void CGLGraphics::setClearColor(const std::string& name, const ColorF& color) {
+  m_clearColors[name] = color;
+  if (name == "Main") m_mainClearColor = color;
+}
 
 void CGLGraphics::beginFrame() {
   if (!m_gpu) return;
-  const ColorF& c = m_clearColors["Main"];
+  const auto start = m_timeStages ? StageClock::now() : StageClock::time_point();
+  const ColorF& c = m_mainClearColor;
   m_gpu->clear(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a));
+  if (m_timeStages) m_stageTimes.clear = SecondsSince(start);
 }
 
 void CGLGraphics::drawGUI() {
@@ -222,9 +229,12 @@ bool CGLGraphics::flush2D() { return VoxilEngine::GetSprite()->render(); }
 
 bool CGLGraphics::compose() {
   // No 3D work on this platform: the 2D frame goes straight into "Main".
-  m_gpu->bindTexture(platform::ShaderStage::Pixel, 0, 0);
-  m_gpu->bindTexture(platform::ShaderStage::Pixel, 1, 0);
-  return VoxilEngine::GetSprite()->render();
+  const auto start = m_timeStages ? StageClock::now() : StageClock::time_point();
+  m_gpu->bindTexture(platform::ShaderStage::Pixel, 0, {});
+  m_gpu->bindTexture(platform::ShaderStage::Pixel, 1, {});
+  const bool ok = VoxilEngine::GetSprite()->render();
+  if (m_timeStages) m_stageTimes.compose = SecondsSince(start);
+  return ok;
 }
 
 void CGLGraphics::requestScreenshot(std::optional<String> path) {
@@ -257,7 +267,10 @@ bool CGLGraphics::present() {
     m_screenshotRequested = false;
     screenshot = captureScreen();
   }
-  if (!m_gpu->present()) {
+  const auto start = m_timeStages ? StageClock::now() : StageClock::time_point();
+  const bool presented = m_gpu->present();
+  if (m_timeStages) m_stageTimes.present = SecondsSince(start);
+  if (!presented) {
     Log(LogLevel::Error, "D3D11SwapChain::present() : SDL_GL_SwapWindow() Failed");
     return false;
   }
@@ -286,7 +299,7 @@ void CGLGraphics::setBlendState(const BlendState& state) {
   m_blend = state;
   auto it = m_blendCache.find(state);
   if (it == m_blendCache.end()) {
-    const platform::GpuId id = m_gpu->createBlendState(ToDesc(state));
+    const platform::BlendHandle id = m_gpu->createBlendState(state);
     if (!id) return;
     it = m_blendCache.emplace(state, id).first;
   }
@@ -297,7 +310,7 @@ void CGLGraphics::bindDepthStencil() {
   const auto key = std::make_pair(m_depth, m_stencil);
   auto it = m_depthStencilCache.find(key);
   if (it == m_depthStencilCache.end()) {
-    const platform::GpuId id = m_gpu->createDepthStencilState(ToDesc(m_depth, m_stencil));
+    const platform::DepthStencilHandle id = m_gpu->createDepthStencilState(m_depth, m_stencil);
     if (!id) return;
     it = m_depthStencilCache.emplace(key, id).first;
   }
@@ -331,10 +344,10 @@ void CGLGraphics::setRasterizerState(std::int32_t preset) {
 
 namespace {
 template <class Cache>
-platform::GpuId SamplerFor(Cache& cache, platform::Gpu& gpu, const SamplerState& state) {
+platform::SamplerHandle SamplerFor(Cache& cache, platform::Gpu& gpu, const SamplerState& state) {
   auto it = cache.find(state);
   if (it != cache.end()) return it->second;
-  const platform::GpuId id = gpu.createSamplerState(ToDesc(state));
+  const platform::SamplerHandle id = gpu.createSamplerState(state);
   if (id) cache.emplace(state, id);
   return id;
 }
@@ -343,25 +356,32 @@ platform::GpuId SamplerFor(Cache& cache, platform::Gpu& gpu, const SamplerState&
 void CGLGraphics::setVertexSamplerState(std::uint32_t slot, const SamplerState& state) {
   if (slot > 1 || (m_samplers[0][slot] && *m_samplers[0][slot] == state)) return;
   m_samplers[0][slot] = state;
-  if (const platform::GpuId id = SamplerFor(m_samplerCache, *m_gpu, state))
+  if (const platform::SamplerHandle id = SamplerFor(m_samplerCache, *m_gpu, state))
     m_gpu->bindSamplerState(platform::ShaderStage::Vertex, static_cast<std::int32_t>(slot), id);
 }
 
 void CGLGraphics::setSamplerState(std::uint32_t slot, const SamplerState& state) {
   if (slot > 1 || (m_samplers[1][slot] && *m_samplers[1][slot] == state)) return;
   m_samplers[1][slot] = state;
-  if (const platform::GpuId id = SamplerFor(m_samplerCache, *m_gpu, state))
+  if (const platform::SamplerHandle id = SamplerFor(m_samplerCache, *m_gpu, state))
     m_gpu->bindSamplerState(platform::ShaderStage::Pixel, static_cast<std::int32_t>(slot), id);
 }
 
-void CGLGraphics::setInputLayout(const std::string& name, platform::GpuId vertexBuffer,
-                                 platform::GpuId indexBuffer) {
-  if (name == m_inputLayout && vertexBuffer == m_layoutBuffers[0] && indexBuffer == m_layoutBuffers[1]) return;
-  m_inputLayout = name;
+platform::LayoutHandle CGLGraphics::inputLayout(const std::string& name) const {
+  auto it = m_inputLayouts.find(name);
+  return it == m_inputLayouts.end() ? platform::LayoutHandle{} : it->second;
+}
+
+void CGLGraphics::setInputLayout(platform::LayoutHandle layout, platform::BufferHandle vertexBuffer,
+                                 platform::BufferHandle indexBuffer) {
+  if (m_layoutBound && layout == m_inputLayout && vertexBuffer == m_layoutBuffers[0] &&
+      indexBuffer == m_layoutBuffers[1])
+    return;
+  m_layoutBound = true;
+  m_inputLayout = layout;
   m_layoutBuffers[0] = vertexBuffer;
   m_layoutBuffers[1] = indexBuffer;
-  auto it = m_inputLayouts.find(name);
-  m_gpu->bindInputLayout(it == m_inputLayouts.end() ? 0 : it->second, vertexBuffer, indexBuffer);
+  m_gpu->bindInputLayout(layout, vertexBuffer, indexBuffer);
 }
 
 std::unique_ptr<IVoxilGraphics> CreateGraphics() { return std::make_unique<CGLGraphics>(); }

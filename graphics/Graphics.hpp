@@ -20,6 +20,13 @@ namespace vxl {
 
 using NativeWindow = void*;
 
+// How long the stages of the last frame took on the CPU, in seconds (benchmarks only).
+struct FrameStageTimes {
+  double clear = 0;    // beginFrame
+  double compose = 0;  // the 2D replay: uploads and draw calls
+  double present = 0;  // the swap, and the wait for the device or the pacer
+};
+
 class IVoxilGraphics {
  public:
   virtual ~IVoxilGraphics() = default;
@@ -48,9 +55,11 @@ class IVoxilGraphics {
   virtual void setStencilValue(std::uint8_t value) = 0;
   virtual void setVertexSamplerState(std::uint32_t slot, const SamplerState& state) = 0;
   virtual void setSamplerState(std::uint32_t slot, const SamplerState& state) = 0;
-  // The named layout reading these vertex and index buffers.
-  virtual void setInputLayout(const std::string& name, platform::GpuId vertexBuffer,
-                              platform::GpuId indexBuffer) = 0;
+  // The input layout of that name (none for an unknown name), looked up once by its user.
+  virtual platform::LayoutHandle inputLayout(const std::string& name) const = 0;
+  // The layout reading these vertex and index buffers.
+  virtual void setInputLayout(platform::LayoutHandle layout, platform::BufferHandle vertexBuffer,
+                              platform::BufferHandle indexBuffer) = 0;
 
   // Hands the device to the calling thread, or lets go of it.
   virtual bool attachThread() = 0;
@@ -64,6 +73,9 @@ class IVoxilGraphics {
   virtual std::int32_t sampleCount() const = 0;
   // Benchmarks only: present as fast as the device can.
   virtual void setPresentPacing(bool paced) = 0;
+  // Benchmarks only: time the frame's stages.
+  virtual void setStageTiming(bool on) = 0;
+  virtual FrameStageTimes lastStageTimes() const = 0;
 };
 
 class CGLGraphics final : public IVoxilGraphics {
@@ -92,8 +104,9 @@ class CGLGraphics final : public IVoxilGraphics {
   void setStencilValue(std::uint8_t value) override;
   void setVertexSamplerState(std::uint32_t slot, const SamplerState& state) override;
   void setSamplerState(std::uint32_t slot, const SamplerState& state) override;
-  void setInputLayout(const std::string& name, platform::GpuId vertexBuffer,
-                      platform::GpuId indexBuffer) override;
+  platform::LayoutHandle inputLayout(const std::string& name) const override;
+  void setInputLayout(platform::LayoutHandle layout, platform::BufferHandle vertexBuffer,
+                      platform::BufferHandle indexBuffer) override;
 
   bool attachThread() override;
   void detachThread() override;
@@ -103,6 +116,8 @@ class CGLGraphics final : public IVoxilGraphics {
   bool isNullDevice() const override { return !m_gpu || m_gpu->isNull(); }
   std::int32_t sampleCount() const override { return m_samples; }
   void setPresentPacing(bool paced) override;
+  void setStageTiming(bool on) override { m_timeStages = on; }
+  FrameStageTimes lastStageTimes() const override { return m_stageTimes; }
 
  private:
   bool createDevice(platform::Video& video, const WindowState& state);
@@ -117,19 +132,22 @@ class CGLGraphics final : public IVoxilGraphics {
   Point m_targetSize;
   std::int32_t m_samples = 1;
   std::map<std::string, ColorF> m_clearColors;
+  ColorF m_mainClearColor;  // "Main"'s, kept apart so that a frame looks nothing up
   bool m_captureRequested = false;
   bool m_hasCapture = false;
   platform::FrameImage m_capture;
   bool m_screenshotRequested = false;
   String m_screenshotPath;
   Image m_screenImage;
+  bool m_timeStages = false;
+  FrameStageTimes m_stageTimes;
 
   // Device objects per description, and what is bound now.
-  std::map<BlendState, platform::GpuId> m_blendCache;
-  std::map<std::pair<DepthState, StencilState>, platform::GpuId> m_depthStencilCache;
-  std::map<SamplerState, platform::GpuId> m_samplerCache;
-  platform::GpuId m_rasterizers[5] = {};
-  std::map<std::string, platform::GpuId> m_inputLayouts;
+  std::map<BlendState, platform::BlendHandle> m_blendCache;
+  std::map<std::pair<DepthState, StencilState>, platform::DepthStencilHandle> m_depthStencilCache;
+  std::map<SamplerState, platform::SamplerHandle> m_samplerCache;
+  platform::RasterizerHandle m_rasterizers[5] = {};
+  std::map<std::string, platform::LayoutHandle> m_inputLayouts;
   std::optional<BlendState> m_blend;
   DepthState m_depth;
   StencilState m_stencil;
@@ -137,8 +155,9 @@ class CGLGraphics final : public IVoxilGraphics {
   bool m_depthStencilBound = false;
   std::optional<SamplerState> m_samplers[2][2];  // [vertex, pixel][slot]
   std::int32_t m_rasterizer = 0;
-  std::string m_inputLayout;
-  platform::GpuId m_layoutBuffers[2] = {};
+  platform::LayoutHandle m_inputLayout;
+  platform::BufferHandle m_layoutBuffers[2] = {};
+  bool m_layoutBound = false;
 };
 
 std::unique_ptr<IVoxilGraphics> CreateGraphics();

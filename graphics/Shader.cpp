@@ -32,6 +32,24 @@ void ReportCreationFailure(ShaderStage stage, const std::string& name) {
     Log(LogLevel::Fail, text);
 }
 
+struct PipelineShaders {
+  const char* vertex;
+  const char* pixel;
+};
+
+// The vertex and pixel programs of each 2D pipeline.
+PipelineShaders ShadersOf(Pipeline pipeline) {
+  switch (pipeline) {
+    case Pipeline::None: return {"", ""};
+    case Pipeline::Shape: return {"Shape", "Shape"};
+    case Pipeline::Sprite: return {"Sprite", "Sprite"};
+    case Pipeline::ShapeStencil: return {"ShapeStencil", "ShapeStencil"};
+    case Pipeline::SpriteStencil: return {"SpriteStencil", "SpriteStencil"};
+    case Pipeline::Font: return {"Sprite", "Font"};
+  }
+  return {"", ""};  // a number outside the enumeration binds nothing
+}
+
 }  // namespace
 
 bool ConstantBuffer::create(platform::Gpu& gpu, std::size_t bytes, std::int32_t stage_, std::int32_t slot_) {
@@ -39,7 +57,7 @@ bool ConstantBuffer::create(platform::Gpu& gpu, std::size_t bytes, std::int32_t 
   size = bytes;
   stage = stage_;
   slot = slot_;
-  return buffer != 0;
+  return static_cast<bool>(buffer);
 }
 
 bool ConstantBuffer::write(platform::Gpu& gpu, const void* data, std::size_t bytes) {
@@ -61,8 +79,10 @@ bool CShaderGL::init(platform::Gpu& gpu) {
     if (!prepare(ShaderStage::Vertex, name, record, preload)) return false;
   for (auto& [name, record] : m_pixel)
     if (!prepare(ShaderStage::Pixel, name, record, preload)) return false;
-  std::string log;
-  gpu.usePipeline(0, 0, log);
+  gpu.bindProgram({});
+  m_boundProgram = {};
+  for (ResolvedPipeline& pipeline : m_pipelines) pipeline = {};
+  m_unlinked.clear();
   m_boundVertex.clear();
   m_boundPixel.clear();
   m_bindingKnown = true;
@@ -99,10 +119,10 @@ bool CShaderGL::prepare(ShaderStage stage, const std::string& name, Record& reco
   return true;
 }
 
-platform::GpuId CShaderGL::shaderOf(ShaderStage stage, const std::string& name) {
+platform::ShaderHandle CShaderGL::shaderOf(ShaderStage stage, const std::string& name) {
   Map& map = stage == ShaderStage::Vertex ? m_vertex : m_pixel;
   auto it = map.find(name);
-  if (it == map.end()) return 0;
+  if (it == map.end()) return {};
   Record& record = it->second;
   if (record.shader || record.failed) return record.shader;
   std::string log;
@@ -132,22 +152,41 @@ void CShaderGL::setPixelShader(const std::string& name) {
   bindCurrent();
 }
 
-void CShaderGL::setPipeline(const std::string& vertexName, const std::string& pixelName) {
-  if (m_bindingKnown && vertexName == m_boundVertex && pixelName == m_boundPixel) return;
-  m_boundVertex = vertexName;
-  m_boundPixel = pixelName;
-  bindCurrent();
+void CShaderGL::bindPipeline(Pipeline pipeline) {
+  const auto index = static_cast<std::size_t>(pipeline);
+  if (!m_gpu || pipeline == Pipeline::None || index >= kPipelineCount) return;
+  ResolvedPipeline& resolved = m_pipelines[index];
+  if (!resolved.resolved) {
+    const PipelineShaders names = ShadersOf(pipeline);
+    resolved.program = programOf(names.vertex, names.pixel);
+    resolved.resolved = true;
+  }
+  // The names bound last no longer tell what is bound: the next binding by name binds again.
+  m_bindingKnown = false;
+  bind(resolved.program);
+}
+
+platform::ProgramHandle CShaderGL::programOf(const std::string& vertexName, const std::string& pixelName) {
+  const platform::ShaderHandle vs = shaderOf(ShaderStage::Vertex, vertexName);
+  const platform::ShaderHandle ps = shaderOf(ShaderStage::Pixel, pixelName);
+  std::string log;
+  const platform::ProgramHandle program = m_gpu->linkProgram(vs, ps, log);
+  // A pair that does not link is reported once; it is not linked again.
+  if (!program && vs && ps && m_unlinked.insert({vs, ps}).second)
+    Log(LogLevel::Fail, "シェーダ: " + vertexName + " / " + pixelName + " のリンクに失敗しました。" + log);
+  return program;
+}
+
+void CShaderGL::bind(platform::ProgramHandle program) {
+  if (program == m_boundProgram) return;
+  m_boundProgram = program;
+  m_gpu->bindProgram(program);
 }
 
 void CShaderGL::bindCurrent() {
   if (!m_gpu) return;
   m_bindingKnown = true;
-  const platform::GpuId vs = shaderOf(ShaderStage::Vertex, m_boundVertex);
-  const platform::GpuId ps = shaderOf(ShaderStage::Pixel, m_boundPixel);
-  std::string log;
-  // A pair that does not link is reported once; it is not linked again.
-  if (!m_gpu->usePipeline(vs, ps, log) && m_unlinked.insert({vs, ps}).second)
-    Log(LogLevel::Fail, "シェーダ: " + m_boundVertex + " / " + m_boundPixel + " のリンクに失敗しました。" + log);
+  bind(programOf(m_boundVertex, m_boundPixel));
 }
 
 void CShaderGL::setConstantBuffer(const ConstantBuffer& buffer) {

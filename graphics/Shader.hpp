@@ -9,13 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "graphics/RenderState.hpp"
 #include "platform/Gpu.hpp"
 
 namespace vxl {
 
 // A small dynamic uniform buffer for one stage and slot, rewritten whole.
 struct ConstantBuffer {
-  platform::GpuId buffer = 0;
+  platform::BufferHandle buffer;
   std::size_t size = 0;
   std::int32_t stage = 0;  // 0 vertex, other pixel
   std::int32_t slot = 0;
@@ -33,8 +34,8 @@ class IVoxilShader {
   virtual void setVertexShader(const std::string& name) = 0;
   virtual void setPixelShader(const std::string& name) = 0;
   virtual void setConstantBuffer(const ConstantBuffer& buffer) = 0;
-  // Both halves at once, so that no program of a half-changed pair is linked on the way.
-  virtual void setPipeline(const std::string& vertexName, const std::string& pixelName) = 0;
+  // One of the 2D pipelines: its program is resolved from the names once, on first use.
+  virtual void bindPipeline(Pipeline pipeline) = 0;
 };
 
 class CShaderGL final : public IVoxilShader {
@@ -47,20 +48,23 @@ class CShaderGL final : public IVoxilShader {
   void setVertexShader(const std::string& name) override;
   void setPixelShader(const std::string& name) override;
   void setConstantBuffer(const ConstantBuffer& buffer) override;
-  void setPipeline(const std::string& vertexName, const std::string& pixelName) override;
+  void bindPipeline(Pipeline pipeline) override;
 
  private:
   struct Record {
     std::string source;
-    platform::GpuId shader = 0;
+    platform::ShaderHandle shader;
     bool failed = false;  // the device refused it; not tried again
   };
   using Map = std::map<std::string, Record, std::less<>>;
 
   bool readList(const char16_t* listName, Map& map);
   bool prepare(platform::ShaderStage stage, const std::string& name, Record& record, bool preload);
-  platform::GpuId shaderOf(platform::ShaderStage stage, const std::string& name);
+  platform::ShaderHandle shaderOf(platform::ShaderStage stage, const std::string& name);
+  // The program of the pair, linked once; a failed link is reported once.
+  platform::ProgramHandle programOf(const std::string& vertexName, const std::string& pixelName);
   void bindCurrent();
+  void bind(platform::ProgramHandle program);
 
   platform::Gpu* m_gpu = nullptr;
   Map m_vertex;
@@ -68,7 +72,13 @@ class CShaderGL final : public IVoxilShader {
   std::string m_boundVertex;
   std::string m_boundPixel;
   bool m_bindingKnown = false;
-  std::set<std::pair<platform::GpuId, platform::GpuId>> m_unlinked;
+  std::set<std::pair<platform::ShaderHandle, platform::ShaderHandle>> m_unlinked;
+  struct ResolvedPipeline {
+    bool resolved = false;
+    platform::ProgramHandle program;
+  };
+  ResolvedPipeline m_pipelines[kPipelineCount];
+  platform::ProgramHandle m_boundProgram;
 };
 
 std::unique_ptr<IVoxilShader> CreateShader();

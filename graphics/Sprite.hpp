@@ -13,39 +13,89 @@
 #include "platform/Gpu.hpp"
 #include "vxl/Color.hpp"
 #include "vxl/Geometry.hpp"
+#include "vxl/Graphics2D.hpp"
 #include "vxl/Texture.hpp"
 
 namespace vxl {
 
-// The vertex every 2D shape is made of (20 bytes; the input layout "Sprite").
-struct SpriteVertex {
-  Float2 position;  // pixels, origin top-left, y down
-  Float2 texcoord;  // left unwritten by untextured shapes
-  Color color;
-};
+// The vertex every 2D shape is made of (the input layout "Sprite"): the public one, which
+// callers' meshes are written in.
+using SpriteVertex = Vertex2D;
 static_assert(sizeof(SpriteVertex) == 20);
 
-// What a draw samples, which picks its pipeline with the stencil mode.
-namespace DrawKind {
-inline constexpr std::uint32_t None = 0, Shape = 1, Sprite = 2, Font = 3;
-}
+// What a recorded command does.
+enum class CommandKind : std::uint32_t {
+  NextBatch = 0,    // upload the next closed batch
+  Draw = 1,         // value: index count
+  Transform = 2,    // from the transform queue
+  Pipeline = 3,     // value: the pipeline's number
+  Blend = 4,        // from the blend queue
+  Sampler = 5,      // value: slot
+  Stencil = 6,      // from the stencil queue
+  StencilValue = 7, // value: reference
+  Texture = 8,      // value: slot
+};
 
 // One recorded command: kind and value.
 struct SpriteCommand {
-  enum Kind : std::uint32_t {
-    NextBatch = 0,    // upload the next closed batch
-    Draw = 1,         // value: index count
-    Transform = 2,    // from the transform queue
-    Pipeline = 3,     // value: pipeline 0..5
-    Blend = 4,        // from the blend queue
-    Sampler = 5,      // value: slot
-    Stencil = 6,      // from the stencil queue
-    StencilValue = 7, // value: reference
-    Texture = 8,      // value: slot
-  };
-  std::uint32_t kind = 0;
+  using enum CommandKind;
+  CommandKind kind = CommandKind::NextBatch;
   std::uint32_t value = 0;
   bool operator==(const SpriteCommand&) const = default;
+};
+
+// One frame's queue of a recorded state: the recorder pushes, the replay takes the items back
+// in the same order (each command that uses one takes the next), reset starts the next frame.
+template <class T>
+class ReplayQueue {
+ public:
+  void push(const T& item) { m_items.push_back(item); }
+  // The next item not yet taken; null once the replay has taken them all.
+  const T* take() { return m_next < m_items.size() ? &m_items[m_next++] : nullptr; }
+  void reset() {
+    m_items.clear();
+    m_next = 0;
+  }
+  bool empty() const { return m_items.empty(); }
+  std::size_t size() const { return m_items.size(); }
+
+ private:
+  std::vector<T> m_items;
+  std::size_t m_next = 0;
+};
+
+// The batches a frame has closed, in order. Their arrays are swapped with the staging arrays
+// rather than copied, and kept between frames for their capacity; after a run of frames that
+// needed far fewer than a busy one left behind, the spare ones are let go.
+class BatchQueue {
+ public:
+  struct Batch {
+    std::vector<SpriteVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t indexCount = 0;
+  };
+  // Frames over which the need is measured before spare batches go.
+  static constexpr std::uint32_t kTrimFrames = 120;
+
+  // Takes the staging arrays' first counts as the next batch; the staging arrays come back
+  // at `capacity` elements (the batch's former arrays).
+  void close(std::vector<SpriteVertex>& vertices, std::vector<std::uint16_t>& indices, std::uint32_t vertexCount,
+             std::uint32_t indexCount, std::uint32_t vertexCapacity, std::uint32_t indexCapacity);
+  // The next closed batch not yet replayed; null when there is none.
+  const Batch* take() { return m_next < m_count ? &m_batches[m_next++] : nullptr; }
+  // Ends the frame: the batches are emptied (their arrays kept, within the recent need).
+  void reset();
+  std::size_t size() const { return m_count; }
+  // Batches held, closed or kept for their capacity.
+  std::size_t retained() const { return m_batches.size(); }
+
+ private:
+  std::vector<Batch> m_batches;
+  std::size_t m_count = 0;
+  std::size_t m_next = 0;
+  std::size_t m_recentPeak = 0;  // the most any frame of this measuring run closed
+  std::uint32_t m_frames = 0;
 };
 
 // The pixel-to-screen transform: scale then translation.
@@ -120,7 +170,6 @@ class CGLSprite final : public IVoxilSprite {
   static constexpr std::uint32_t kRingIndices = kMaxBatchIndices;
   // Circles up to this radius are one textured square.
   static constexpr float kTexturedCircleRadius = 32.0f;
-  static constexpr std::uint32_t kNoTexture = 0xFFFFFFFF;
 
   CGLSprite();
   ~CGLSprite() override;
@@ -128,7 +177,7 @@ class CGLSprite final : public IVoxilSprite {
   bool init(platform::Gpu& gpu) override;
   // The GPU side of init: the two rings and the transform's buffer.
   bool createBuffers(platform::Gpu& gpu);
-  bool hasQueuedDraws() const override { return m_closedCount > 0 || m_vertexCount > 0; }
+  bool hasQueuedDraws() const override { return m_closed.size() > 0 || m_vertexCount > 0; }
   bool render() override;
 
   void setTransform(const Vec2& scale, const Vec2& translation) override;
@@ -170,13 +219,18 @@ class CGLSprite final : public IVoxilSprite {
 
   // ---- What has been recorded (for inspection) ----
   const std::vector<SpriteCommand>& commands() const { return m_commands; }
-  std::size_t closedBatchCount() const { return m_closedCount; }
+  std::size_t closedBatchCount() const { return m_closed.size(); }
+  // Closed batches held across frames for their capacity.
+  std::size_t retainedBatchCount() const { return m_closed.retained(); }
+  std::size_t commandCapacity() const { return m_commands.capacity(); }
   std::uint32_t openVertexCount() const { return m_vertexCount; }
   std::uint32_t openIndexCount() const { return m_indexCount; }
   const SpriteVertex* openVertices() const { return m_vertices.data(); }
   const std::uint16_t* openIndices() const { return m_indices.data(); }
   // Every texture still queued for the replay (each holds its handle).
   std::size_t queuedTextureCount() const { return m_textureQueue[0].size() + m_textureQueue[1].size(); }
+  // Room kept for commands whatever the frames need.
+  static constexpr std::size_t kCommandReserve = 1024;
 
   // Room for v vertices and i indices in the open batch, closing it first when they do not fit.
   // Null (logged) for a shape larger than a whole batch. `base` is the first vertex's number.
@@ -187,33 +241,28 @@ class CGLSprite final : public IVoxilSprite {
   };
   Room allocate(std::uint32_t v, std::uint32_t i);
   // Counts the room taken and records a draw of i indices of that kind.
-  void commit(std::uint32_t v, std::uint32_t i, std::uint32_t kind);
+  void commit(std::uint32_t v, std::uint32_t i, DrawKind kind);
   void setTexture(std::uint32_t slot, const Texture& texture);
 
  private:
-  struct Batch {
-    std::vector<SpriteVertex> vertices;
-    std::vector<std::uint16_t> indices;
-    std::uint32_t vertexCount = 0;
-    std::uint32_t indexCount = 0;
-  };
-
-  void record(std::uint32_t kind, std::uint32_t value);
-  void recordDraw(std::uint32_t kind, std::uint32_t indexCount);
+  void record(CommandKind kind, std::uint32_t value);
+  void recordDraw(DrawKind kind, std::uint32_t indexCount);
   void closeBatch(bool full);
   void resetRecorder();
-  std::uint32_t pipelineFor(std::uint32_t kind) const;
-  bool upload(const Batch& batch, std::int32_t& baseVertex, std::uint32_t& startIndex);
-  void bindPipeline(std::uint32_t pipeline);
+  // Ends the frame, replayed or dropped: the recording starts again from the current state.
+  void endFrame();
+  bool upload(const BatchQueue::Batch& batch, std::int32_t& baseVertex, std::uint32_t& startIndex);
+  bool replay();
   void writeTransform(const SpriteTransform& t);
-  std::uint32_t kindOf(const Texture& texture) const;
-  std::uint32_t useTexture(const Texture& texture);  // binds it to slot 0; its draw kind
+  DrawKind kindOf(const Texture& texture) const;
+  DrawKind useTexture(const Texture& texture);  // binds it to slot 0; its draw kind
   void writeQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, Color c0, Color c1,
-                 Color c2, Color c3, const Float4* uv, std::uint32_t kind);
+                 Color c2, Color c3, const Float4* uv, DrawKind kind);
 
   platform::Gpu* m_gpu = nullptr;
-  platform::GpuId m_vertexBuffer = 0;
-  platform::GpuId m_indexBuffer = 0;
+  platform::BufferHandle m_vertexBuffer;
+  platform::BufferHandle m_indexBuffer;
+  platform::LayoutHandle m_layout;  // the "Sprite" input layout, looked up once
   ConstantBuffer m_constants;
   Texture m_circle;
 
@@ -221,28 +270,29 @@ class CGLSprite final : public IVoxilSprite {
   std::vector<std::uint16_t> m_indices;
   std::uint32_t m_vertexCount = 0;
   std::uint32_t m_indexCount = 0;
-  std::vector<Batch> m_closed;  // kept between frames for their capacity
-  std::size_t m_closedCount = 0;
+  BatchQueue m_closed;
   std::uint32_t m_vertexCursor = 0;  // ring positions, kept across frames
   std::uint32_t m_indexCursor = 0;
 
   std::vector<SpriteCommand> m_commands;
-  std::vector<SpriteTransform> m_transformQueue;
-  std::vector<BlendState> m_blendQueue;
-  std::vector<SamplerState> m_samplerQueue[2];
-  std::vector<StencilState> m_stencilQueue;
-  std::vector<Texture> m_textureQueue[2];
+  std::size_t m_commandPeak = 0;  // the most commands a frame of this measuring run recorded
+  std::uint32_t m_commandFrames = 0;
+  ReplayQueue<SpriteTransform> m_transformQueue;
+  ReplayQueue<BlendState> m_blendQueue;
+  ReplayQueue<SamplerState> m_samplerQueue[2];
+  ReplayQueue<StencilState> m_stencilQueue;
+  ReplayQueue<Texture> m_textureQueue[2];  // each holds its texture until the replay has bound it
 
   SpriteTransform m_transform;
-  std::uint32_t m_pipeline = 0;
+  Pipeline m_pipeline = Pipeline::None;
   BlendState m_blend;
   SamplerState m_sampler[2];
   StencilState m_stencil;
   std::uint8_t m_stencilValue = 0;
-  std::uint32_t m_textureId[2] = {kNoTexture, kNoTexture};  // ids only: the queue holds the handles
-  std::uint32_t m_textureKind = DrawKind::Sprite;
+  std::uint32_t m_textureId[2] = {};  // ids only: the queue holds the handles
+  DrawKind m_textureKind = DrawKind::Sprite;
   bool m_stencilMode = false;
-  std::uint32_t m_lastKind = DrawKind::None;
+  DrawKind m_lastKind = DrawKind::None;
   bool m_merging = false;
   struct Saved {
     BlendState blend;

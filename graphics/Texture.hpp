@@ -21,7 +21,7 @@ inline constexpr std::int32_t Immutable = 1;  // made from an image
 
 struct GLTexture {
   platform::Gpu* gpu = nullptr;
-  platform::GpuId texture = 0;
+  platform::TextureHandle texture;
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::int32_t format = TextureFormat::RGBA8;

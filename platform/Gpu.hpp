@@ -5,9 +5,9 @@
 // The context is current on one thread at a time: the start-up thread while the engine starts
 // and ends, the main thread while the game runs (attach/detach hand it over).
 //
-// Objects are named by ids; 0 is "none" everywhere (a failed creation, or an unbinding).
-// Render-state descriptions carry the engine's own numbering of blend factors, filters and so on
-// (the values of the Direct3D 11 enumerations the engine stores); the driver maps them.
+// Objects are named by typed handles, one type per kind of object; 0 is "none" everywhere (a
+// failed creation, or an unbinding). Render states travel as the engine's own typed records;
+// only the driver knows its library's constants.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,10 +15,27 @@
 #include <vector>
 
 #include "platform/Video.hpp"
+#include "vxl/RenderState.hpp"
 
 namespace vxl::platform {
 
-using GpuId = std::uint32_t;
+// A device object of one kind: handles of different kinds do not mix.
+template <class Kind>
+struct GpuHandle {
+  std::uint32_t id = 0;
+  constexpr explicit operator bool() const { return id != 0; }
+  auto operator<=>(const GpuHandle&) const = default;
+};
+
+using TextureHandle = GpuHandle<struct TextureKind>;
+using BufferHandle = GpuHandle<struct BufferKindTag>;
+using ShaderHandle = GpuHandle<struct ShaderKind>;
+using ProgramHandle = GpuHandle<struct ProgramKind>;
+using LayoutHandle = GpuHandle<struct LayoutKind>;
+using BlendHandle = GpuHandle<struct BlendKind>;
+using DepthStencilHandle = GpuHandle<struct DepthStencilKind>;
+using SamplerHandle = GpuHandle<struct SamplerKind>;
+using RasterizerHandle = GpuHandle<struct RasterizerKind>;
 
 // Pixels read back from a frame, top row first, 4 bytes R, G, B, A per pixel.
 struct FrameImage {
@@ -36,30 +53,14 @@ enum class PixelFormat : std::uint8_t {
 enum class BufferKind : std::uint8_t { Vertex, Index, Uniform };
 enum class ShaderStage : std::uint8_t { Vertex, Pixel };
 
-struct BlendDesc {
-  std::int32_t op = 1;     // 1 add, 2 subtract, 3 reverse subtract, 4 min, 5 max
-  std::int32_t dest = 6;   // factors: 1 zero, 2 one, 3 src colour, 4 inv src colour, 5 src alpha,
-  std::int32_t src = 5;    // 6 inv src alpha, 7 dest alpha, 8 inv dest alpha, 9 dest colour,
-  bool enable = true;      // 10 inv dest colour, 11 src alpha saturate
-};
-
-struct SamplerDesc {
-  std::int32_t maxAnisotropy = 0;
-  std::int32_t address = 1;  // 1 wrap, 2 mirror, 3 clamp, 4 border, 5 mirror once
-  std::int32_t filter = 21;  // bit 0 mip linear, bit 2 mag linear, bit 4 min linear, 0x55 anisotropic
-};
-
-struct DepthStencilDesc {
+// The depth half of the depth-stencil state; the 2D path leaves it off.
+struct DepthState {
   bool depthEnable = false;
-  std::int32_t depthWrite = 0;
-  bool stencilEnable = false;
-  std::int32_t stencilFunc = 8;    // 1 never, 2 less, 3 equal, 4 less-equal, 5 greater,
-                                   // 6 not equal, 7 greater-equal, 8 always
-  std::int32_t stencilPassOp = 1;  // 1 keep, 2 zero, 3 replace, 4 incr sat, 5 decr sat, 6 invert,
-                                   // 7 incr, 8 decr
+  std::int32_t depthWrite = 0;  // 0 none, 1 all
+  auto operator<=>(const DepthState&) const = default;
 };
 
-struct RasterizerDesc {
+struct RasterizerState {
   bool wireframe = false;
   bool cullBack = false;
 };
@@ -93,7 +94,9 @@ class Gpu {
   // Draws into a multisampled target of that many samples (1: the window's own buffers).
   virtual bool setSampleCount(std::int32_t samples) = 0;
   virtual bool resize(std::int32_t width, std::int32_t height) = 0;
-  virtual void clear(float r, float g, float b, float a) = 0;  // colour, depth 1 and stencil 0
+  // The colour; depth (to 1) and stencil (to 0) only when a state since the last clear may have
+  // written them.
+  virtual void clear(float r, float g, float b, float a) = 0;
   // Reads the frame drawn so far (the one the next present() shows).
   virtual bool readFrame(FrameImage& out) = 0;
   // Shows the frame with vertical sync, pacing itself where the driver does not wait.
@@ -105,44 +108,46 @@ class Gpu {
   // ---- Textures ----
   // `levels` pictures, level 0 first; a null picture leaves the level zero-filled. Rows are
   // tightly packed.
-  virtual GpuId createTexture(std::int32_t width, std::int32_t height, PixelFormat format,
+  virtual TextureHandle createTexture(std::int32_t width, std::int32_t height, PixelFormat format,
                               std::int32_t levels, const std::vector<const void*>& pixels) = 0;
   // Writes a rectangle of level 0; `rowPixels` is the source's row length in pixels.
-  virtual bool updateTexture(GpuId texture, std::int32_t x, std::int32_t y, std::int32_t width,
+  virtual bool updateTexture(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height, const void* pixels, std::int32_t rowPixels) = 0;
-  virtual void destroyTexture(GpuId texture) = 0;
-  virtual void bindTexture(ShaderStage stage, std::int32_t slot, GpuId texture) = 0;
+  virtual void destroyTexture(TextureHandle texture) = 0;
+  virtual void bindTexture(ShaderStage stage, std::int32_t slot, TextureHandle texture) = 0;
 
   // ---- Buffers ----
-  virtual GpuId createBuffer(BufferKind kind, std::size_t bytes) = 0;
-  virtual void destroyBuffer(GpuId buffer) = 0;
+  virtual BufferHandle createBuffer(BufferKind kind, std::size_t bytes) = 0;
+  virtual void destroyBuffer(BufferHandle buffer) = 0;
   // discard: the whole contents may go (the driver orphans them); otherwise the range is
   // appended without waiting for draws still reading the buffer. nullptr on failure.
-  virtual void* mapBuffer(GpuId buffer, std::size_t offset, std::size_t bytes, bool discard) = 0;
-  virtual bool unmapBuffer(GpuId buffer) = 0;
-  virtual void bindUniformBuffer(std::int32_t slot, GpuId buffer) = 0;
+  virtual void* mapBuffer(BufferHandle buffer, std::size_t offset, std::size_t bytes, bool discard) = 0;
+  virtual bool unmapBuffer(BufferHandle buffer) = 0;
+  virtual void bindUniformBuffer(std::int32_t slot, BufferHandle buffer) = 0;
 
-  // ---- Shaders: a pipeline is the pair, linked on first use ----
-  virtual GpuId createShader(ShaderStage stage, const std::string& source, std::string& log) = 0;
-  virtual void destroyShader(GpuId shader) = 0;
-  // Binds the program of the pair (linked and cached the first time). A missing half binds
-  // no program. False with the link log when linking fails.
-  virtual bool usePipeline(GpuId vertexShader, GpuId pixelShader, std::string& log) = 0;
+  // ---- Shaders: a program is a linked pair ----
+  virtual ShaderHandle createShader(ShaderStage stage, const std::string& source, std::string& log) = 0;
+  virtual void destroyShader(ShaderHandle shader) = 0;
+  // The program of the pair, linked the first time and the same handle after. None (with the
+  // link log) when linking fails or a half is missing.
+  virtual ProgramHandle linkProgram(ShaderHandle vertexShader, ShaderHandle pixelShader, std::string& log) = 0;
+  // Binds the program; none binds no program.
+  virtual void bindProgram(ProgramHandle program) = 0;
 
   // ---- Input layouts ----
-  virtual GpuId createInputLayout(const std::vector<VertexElement>& elements, std::int32_t stride) = 0;
+  virtual LayoutHandle createInputLayout(const std::vector<VertexElement>& elements, std::int32_t stride) = 0;
   // The layout reading the given vertex and index buffers.
-  virtual void bindInputLayout(GpuId layout, GpuId vertexBuffer, GpuId indexBuffer) = 0;
+  virtual void bindInputLayout(LayoutHandle layout, BufferHandle vertexBuffer, BufferHandle indexBuffer) = 0;
 
   // ---- State objects, one per description ----
-  virtual GpuId createBlendState(const BlendDesc& desc) = 0;
-  virtual void bindBlendState(GpuId state) = 0;
-  virtual GpuId createDepthStencilState(const DepthStencilDesc& desc) = 0;
-  virtual void bindDepthStencilState(GpuId state, std::uint8_t stencilRef) = 0;
-  virtual GpuId createSamplerState(const SamplerDesc& desc) = 0;
-  virtual void bindSamplerState(ShaderStage stage, std::int32_t slot, GpuId state) = 0;
-  virtual GpuId createRasterizerState(const RasterizerDesc& desc) = 0;
-  virtual void bindRasterizerState(GpuId state) = 0;
+  virtual BlendHandle createBlendState(const BlendState& state) = 0;
+  virtual void bindBlendState(BlendHandle state) = 0;
+  virtual DepthStencilHandle createDepthStencilState(const DepthState& depth, const StencilState& stencil) = 0;
+  virtual void bindDepthStencilState(DepthStencilHandle state, std::uint8_t stencilRef) = 0;
+  virtual SamplerHandle createSamplerState(const SamplerState& state) = 0;
+  virtual void bindSamplerState(ShaderStage stage, std::int32_t slot, SamplerHandle state) = 0;
+  virtual RasterizerHandle createRasterizerState(const RasterizerState& state) = 0;
+  virtual void bindRasterizerState(RasterizerHandle state) = 0;
 
   // ---- Drawing: 16-bit indexed triangle lists in call order ----
   virtual void drawIndexed(std::uint32_t indexCount, std::uint32_t startIndex,

@@ -54,53 +54,55 @@ class GpuNull final : public Gpu {
   bool pacing() const override { return pacer_.pacing(); }
   void setUnpaced(bool unpaced) override { unpaced_ = unpaced; }
 
-  GpuId createTexture(std::int32_t width, std::int32_t height, PixelFormat, std::int32_t levels,
-                      const std::vector<const void*>&) override {
-    if (width < 1 || height < 1 || levels < 1) return 0;
-    return ++nextId_;
+  TextureHandle createTexture(std::int32_t width, std::int32_t height, PixelFormat, std::int32_t levels,
+                              const std::vector<const void*>&) override {
+    if (width < 1 || height < 1 || levels < 1) return {};
+    return {++nextId_};
   }
-  bool updateTexture(GpuId texture, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+  bool updateTexture(TextureHandle texture, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                      const void*, std::int32_t) override {
-    return texture != 0;
+    return static_cast<bool>(texture);
   }
-  void destroyTexture(GpuId) override {}
-  void bindTexture(ShaderStage, std::int32_t, GpuId) override {}
+  void destroyTexture(TextureHandle) override {}
+  void bindTexture(ShaderStage, std::int32_t, TextureHandle) override {}
 
-  GpuId createBuffer(BufferKind, std::size_t bytes) override {
-    const GpuId id = ++nextId_;
-    buffers_[id].resize(bytes);
+  BufferHandle createBuffer(BufferKind, std::size_t bytes) override {
+    const BufferHandle id{++nextId_};
+    buffers_[id.id].resize(bytes);
     return id;
   }
-  void destroyBuffer(GpuId buffer) override { buffers_.erase(buffer); }
-  void* mapBuffer(GpuId buffer, std::size_t offset, std::size_t bytes, bool) override {
-    auto it = buffers_.find(buffer);
+  void destroyBuffer(BufferHandle buffer) override { buffers_.erase(buffer.id); }
+  void* mapBuffer(BufferHandle buffer, std::size_t offset, std::size_t bytes, bool) override {
+    auto it = buffers_.find(buffer.id);
     if (it == buffers_.end() || bytes == 0 || offset + bytes > it->second.size()) return nullptr;
     return it->second.data() + offset;
   }
-  bool unmapBuffer(GpuId buffer) override { return buffers_.contains(buffer); }
-  void bindUniformBuffer(std::int32_t, GpuId) override {}
+  bool unmapBuffer(BufferHandle buffer) override { return buffers_.contains(buffer.id); }
+  void bindUniformBuffer(std::int32_t, BufferHandle) override {}
 
-  GpuId createShader(ShaderStage, const std::string&, std::string& log) override {
+  ShaderHandle createShader(ShaderStage, const std::string&, std::string& log) override {
     log.clear();
-    return ++nextId_;
+    return {++nextId_};
   }
-  void destroyShader(GpuId) override {}
-  bool usePipeline(GpuId, GpuId, std::string& log) override {
+  void destroyShader(ShaderHandle) override {}
+  ProgramHandle linkProgram(ShaderHandle vs, ShaderHandle ps, std::string& log) override {
     log.clear();
-    return true;
+    if (!vs || !ps) return {};
+    return {++nextId_};
   }
+  void bindProgram(ProgramHandle) override {}
 
-  GpuId createInputLayout(const std::vector<VertexElement>&, std::int32_t) override { return ++nextId_; }
-  void bindInputLayout(GpuId, GpuId, GpuId) override {}
+  LayoutHandle createInputLayout(const std::vector<VertexElement>&, std::int32_t) override { return {++nextId_}; }
+  void bindInputLayout(LayoutHandle, BufferHandle, BufferHandle) override {}
 
-  GpuId createBlendState(const BlendDesc&) override { return ++nextId_; }
-  void bindBlendState(GpuId) override {}
-  GpuId createDepthStencilState(const DepthStencilDesc&) override { return ++nextId_; }
-  void bindDepthStencilState(GpuId, std::uint8_t) override {}
-  GpuId createSamplerState(const SamplerDesc&) override { return ++nextId_; }
-  void bindSamplerState(ShaderStage, std::int32_t, GpuId) override {}
-  GpuId createRasterizerState(const RasterizerDesc&) override { return ++nextId_; }
-  void bindRasterizerState(GpuId) override {}
+  BlendHandle createBlendState(const BlendState&) override { return {++nextId_}; }
+  void bindBlendState(BlendHandle) override {}
+  DepthStencilHandle createDepthStencilState(const DepthState&, const StencilState&) override { return {++nextId_}; }
+  void bindDepthStencilState(DepthStencilHandle, std::uint8_t) override {}
+  SamplerHandle createSamplerState(const SamplerState&) override { return {++nextId_}; }
+  void bindSamplerState(ShaderStage, std::int32_t, SamplerHandle) override {}
+  RasterizerHandle createRasterizerState(const RasterizerState&) override { return {++nextId_}; }
+  void bindRasterizerState(RasterizerHandle) override {}
 
   void drawIndexed(std::uint32_t, std::uint32_t, std::int32_t) override {}
 
@@ -108,8 +110,8 @@ class GpuNull final : public Gpu {
   FrameImage frame_;
   FramePacer pacer_;
   bool unpaced_ = false;
-  GpuId nextId_ = 0;
-  std::unordered_map<GpuId, std::vector<std::uint8_t>> buffers_;
+  std::uint32_t nextId_ = 0;
+  std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> buffers_;
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The frame benchmark: the engine's real frame loop drawing the two peer workloads through the
 // public drawing calls, presentation unpaced. Prints one RESULT line:
-//   frame_bench w1|w2 N [--warmup 20] [--frames 200]
+//   frame_bench w1|w2 N [--warmup 20] [--frames 200] [--stages 1]
+// With --stages 1 it also prints the medians of the frame's stages: the drawing calls (record),
+// the clear, the replay (uploads and draw calls), the present (swap and the device's work) and
+// the rest of the frame loop.
 // W1: N tinted 32 x 32 sprites of one texture (a white disc with a soft edge);
 // W2: N untextured 8 x 8 rectangles. Positions and colours come from xorshift32 with the
 // peers' seed, so every harness draws the same picture; the clear colour is black.
@@ -38,7 +41,14 @@ struct Options {
   int n = 1000;
   int warmup = 20;
   int frames = 200;
+  bool stages = false;
 } gOptions;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 struct XorShift32 {
   std::uint32_t s;
@@ -86,24 +96,41 @@ void Run() {
   const std::vector<Item> items = MakeItems(gOptions.n, gOptions.textured ? kSprite : kRect);
   const vxl::Texture disc(MakeDisc());
   const vxl::TextureRegion region = disc(kSprite, kSprite);
+  graphics->setStageTiming(gOptions.stages);
   vxl::System::Update();
   std::vector<double> ms;
+  std::vector<double> record, clear, compose, present, rest;
   auto last = std::chrono::steady_clock::now();
   for (int f = 0; f < gOptions.warmup + gOptions.frames; ++f) {
+    const auto recordStart = std::chrono::steady_clock::now();
     if (gOptions.textured) {
       for (const Item& it : items) region.draw(it.x, it.y, it.color);
     } else {
       for (const Item& it : items)
         vxl::RectF(it.x, it.y, kRect, kRect).draw(it.color);
     }
+    const double recordMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - recordStart).count();
     if (!vxl::System::Update()) break;
     const auto now = std::chrono::steady_clock::now();
-    if (f >= gOptions.warmup) ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    if (f >= gOptions.warmup) {
+      const double frameMs = std::chrono::duration<double, std::milli>(now - last).count();
+      ms.push_back(frameMs);
+      const vxl::FrameStageTimes t = graphics->lastStageTimes();
+      record.push_back(recordMs);
+      clear.push_back(t.clear * 1000);
+      compose.push_back(t.compose * 1000);
+      present.push_back(t.present * 1000);
+      rest.push_back(frameMs - recordMs - (t.clear + t.compose + t.present) * 1000);
+    }
     last = now;
   }
   if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  const double median = ms[ms.size() / 2];
+  const double median = Median(ms);
+  if (gOptions.stages)
+    std::printf("STAGES variant=%s n=%d record_ms=%.3f clear_ms=%.3f replay_ms=%.3f present_ms=%.3f rest_ms=%.3f\n",
+                gOptions.textured ? "w1" : "w2", gOptions.n, Median(record), Median(clear), Median(compose),
+                Median(present), Median(rest));
   std::printf("RESULT lib=voxil variant=%s n=%d frames=%zu median_ms=%.3f sprites_per_s=%.0f renderer=\"%s\"\n",
               gOptions.textured ? "w1" : "w2", gOptions.n, ms.size(), median, gOptions.n / (median / 1000.0),
               graphics->deviceDescription().c_str());
@@ -123,6 +150,7 @@ int main(int argc, char** argv) {
     const std::string key = argv[i];
     if (key == "--warmup") gOptions.warmup = std::max(0, std::atoi(argv[i + 1]));
     if (key == "--frames") gOptions.frames = std::max(1, std::atoi(argv[i + 1]));
+    if (key == "--stages") gOptions.stages = std::atoi(argv[i + 1]) != 0;
   }
   return vxl::RunEngine(&Run);
 }

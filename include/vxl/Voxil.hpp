@@ -23,3 +23,5 @@
 #include "vxl/Font.hpp"        // Font, DrawableText
 #include "vxl/Print.hpp"       // Print, Println, ClearPrint
 #include "vxl/GUI.hpp"           // GUI windows and widgets
+#include "vxl/RenderState.hpp"   // BlendState, SamplerState, StencilState and their modes
+#include "vxl/Graphics2D.hpp"    // Graphics2D:: render states, transform, DrawMesh

@@ -1,3 +1,5 @@
+// The 2D renderer's recording side: shapes become vertices and indices in the open batch at
+// once, state changes and draws become commands. Nothing here touches the device.
 #include "graphics/Sprite.hpp"
 
 #include <cmath>
@@ -13,20 +15,6 @@
 namespace vxl {
 namespace {
 
-struct PipelineShaders {
-  const char* vertex;
-  const char* pixel;
-};
-
-// Pipelines 1..5; 0 binds nothing.
-constexpr PipelineShaders kPipelines[6] = {
-    {nullptr, nullptr},         {"Shape", "Shape"}, {"Sprite", "Sprite"},
-    {"ShapeStencil", "ShapeStencil"}, {"SpriteStencil", "SpriteStencil"}, {"Sprite", "Font"},
-};
-
-// Pipeline by draw kind, without and with the stencil mode.
-constexpr std::uint32_t kPipelineOf[4][2] = {{0, 0}, {1, 3}, {2, 4}, {5, 4}};
-
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(const Float2& p) { return Finite(p.x) && Finite(p.y); }
 
@@ -41,7 +29,7 @@ SpriteVertex Vertex(float x, float y, Color c) {
 
 CGLSprite::CGLSprite()
     : m_vertices(kMaxBatchVertices), m_indices(kMaxBatchIndices) {
-  m_commands.reserve(1024);
+  m_commands.reserve(kCommandReserve);
   resetRecorder();
 }
 
@@ -58,6 +46,7 @@ bool CGLSprite::init(platform::Gpu& gpu) {
     Log(LogLevel::Fail, "円テクスチャが見つかりませんでした。");
     return false;
   }
+  if (IVoxilGraphics* graphics = VoxilEngine::GetGraphics()) m_layout = graphics->inputLayout("Sprite");
   return createBuffers(gpu);
 }
 
@@ -74,14 +63,12 @@ bool CGLSprite::createBuffers(platform::Gpu& gpu) {
 
 // ---- Recording ----
 
-void CGLSprite::record(std::uint32_t kind, std::uint32_t value) {
+void CGLSprite::record(CommandKind kind, std::uint32_t value) {
   m_commands.push_back({kind, value});
   m_merging = false;
 }
 
-std::uint32_t CGLSprite::pipelineFor(std::uint32_t kind) const { return kPipelineOf[kind & 3][m_stencilMode ? 1 : 0]; }
-
-void CGLSprite::recordDraw(std::uint32_t kind, std::uint32_t indexCount) {
+void CGLSprite::recordDraw(DrawKind kind, std::uint32_t indexCount) {
   if (kind != m_lastKind) {
     m_lastKind = kind;
     m_merging = false;
@@ -90,26 +77,17 @@ void CGLSprite::recordDraw(std::uint32_t kind, std::uint32_t indexCount) {
     m_commands.back().value += indexCount;
     return;
   }
-  const std::uint32_t pipeline = pipelineFor(kind);
+  const Pipeline pipeline = PipelineFor(kind, m_stencilMode);
   if (pipeline != m_pipeline) {
     m_pipeline = pipeline;
-    record(SpriteCommand::Pipeline, pipeline);
+    record(SpriteCommand::Pipeline, static_cast<std::uint32_t>(pipeline));
   }
   record(SpriteCommand::Draw, indexCount);
   m_merging = true;
 }
 
 void CGLSprite::closeBatch(bool full) {
-  if (m_closed.size() <= m_closedCount) m_closed.emplace_back();
-  Batch& batch = m_closed[m_closedCount++];
-  // The staging arrays change places with the batch's: the geometry is kept without a copy,
-  // and the batch's old arrays (of full size once used) become the new staging arrays.
-  batch.vertices.resize(kMaxBatchVertices);
-  batch.indices.resize(kMaxBatchIndices);
-  std::swap(batch.vertices, m_vertices);
-  std::swap(batch.indices, m_indices);
-  batch.vertexCount = m_vertexCount;
-  batch.indexCount = m_indexCount;
+  m_closed.close(m_vertices, m_indices, m_vertexCount, m_indexCount, kMaxBatchVertices, kMaxBatchIndices);
   m_vertexCount = 0;
   m_indexCount = 0;
   if (full) record(SpriteCommand::NextBatch, 0);
@@ -127,7 +105,7 @@ CGLSprite::Room CGLSprite::allocate(std::uint32_t v, std::uint32_t i) {
           static_cast<std::uint16_t>(m_vertexCount)};
 }
 
-void CGLSprite::commit(std::uint32_t v, std::uint32_t i, std::uint32_t kind) {
+void CGLSprite::commit(std::uint32_t v, std::uint32_t i, DrawKind kind) {
   m_vertexCount += v;
   m_indexCount += i;
   recordDraw(kind, i);
@@ -135,31 +113,51 @@ void CGLSprite::commit(std::uint32_t v, std::uint32_t i, std::uint32_t kind) {
 
 void CGLSprite::resetRecorder() {
   m_commands.clear();
-  m_transformQueue.clear();
-  m_blendQueue.clear();
-  m_samplerQueue[0].clear();
-  m_samplerQueue[1].clear();
-  m_stencilQueue.clear();
-  m_textureQueue[0].clear();
-  m_textureQueue[1].clear();
-  m_pipeline = 0;
+  m_transformQueue.reset();
+  m_blendQueue.reset();
+  m_samplerQueue[0].reset();
+  m_samplerQueue[1].reset();
+  m_stencilQueue.reset();
+  m_textureQueue[0].reset();
+  m_textureQueue[1].reset();
+  m_pipeline = Pipeline::None;
   m_lastKind = DrawKind::None;
   m_merging = false;
   m_stencilMode = m_stencil.useStencilShaders && m_stencil.stencilEnable;
   // The state carries over into the next frame by being recorded again first.
   record(SpriteCommand::NextBatch, 0);
-  m_transformQueue.push_back(m_transform);
+  m_transformQueue.push(m_transform);
   record(SpriteCommand::Transform, 0);
   record(SpriteCommand::Pipeline, 0);
-  m_blendQueue.push_back(m_blend);
+  m_blendQueue.push(m_blend);
   record(SpriteCommand::Blend, 0);
   for (std::uint32_t slot = 0; slot < 2; ++slot) {
-    m_samplerQueue[slot].push_back(m_sampler[slot]);
+    m_samplerQueue[slot].push(m_sampler[slot]);
     record(SpriteCommand::Sampler, slot);
   }
-  m_stencilQueue.push_back(m_stencil);
+  m_stencilQueue.push(m_stencil);
   record(SpriteCommand::Stencil, 0);
   record(SpriteCommand::StencilValue, m_stencilValue);
+}
+
+void CGLSprite::endFrame() {
+  m_closed.reset();
+  m_vertexCount = 0;
+  m_indexCount = 0;
+  // The command list keeps the capacity of recent frames; a busy frame's is given back once a
+  // whole measuring run needed less than a quarter of it.
+  m_commandPeak = std::max(m_commandPeak, m_commands.size());
+  if (++m_commandFrames >= BatchQueue::kTrimFrames) {
+    const std::size_t wanted = std::max(kCommandReserve, m_commandPeak);
+    if (m_commands.capacity() > 4 * wanted) {
+      std::vector<SpriteCommand> smaller;
+      smaller.reserve(wanted);
+      m_commands.swap(smaller);
+    }
+    m_commandPeak = 0;
+    m_commandFrames = 0;
+  }
+  resetRecorder();
 }
 
 // ---- State ----
@@ -169,14 +167,14 @@ void CGLSprite::setTransform(const Vec2& scale, const Vec2& translation) {
                           static_cast<float>(translation.x), static_cast<float>(translation.y)};
   if (t == m_transform && !m_transformQueue.empty()) return;
   m_transform = t;
-  m_transformQueue.push_back(t);
+  m_transformQueue.push(t);
   record(SpriteCommand::Transform, 0);
 }
 
 void CGLSprite::setBlendState(const BlendState& state) {
   if (state == m_blend && !m_blendQueue.empty()) return;
   m_blend = state;
-  m_blendQueue.push_back(state);
+  m_blendQueue.push(state);
   record(SpriteCommand::Blend, 0);
 }
 
@@ -184,7 +182,7 @@ void CGLSprite::setSamplerState(std::uint32_t slot, const SamplerState& state) {
   if (slot > 1) return;
   if (state == m_sampler[slot] && !m_samplerQueue[slot].empty()) return;
   m_sampler[slot] = state;
-  m_samplerQueue[slot].push_back(state);
+  m_samplerQueue[slot].push(state);
   record(SpriteCommand::Sampler, slot);
 }
 
@@ -192,7 +190,7 @@ void CGLSprite::setStencilState(const StencilState& state) {
   if (state == m_stencil && !m_stencilQueue.empty()) return;
   m_stencil = state;
   m_stencilMode = state.useStencilShaders && state.stencilEnable;
-  m_stencilQueue.push_back(state);
+  m_stencilQueue.push(state);
   record(SpriteCommand::Stencil, 0);
 }
 
@@ -207,7 +205,7 @@ void CGLSprite::setTexture(std::uint32_t slot, const Texture& texture) {
   if (texture.id() == m_textureId[slot] && !m_textureQueue[slot].empty()) return;
   m_textureId[slot] = texture.id();
   record(SpriteCommand::Texture, slot);
-  m_textureQueue[slot].push_back(texture);  // holds the texture until the replay has bound it
+  m_textureQueue[slot].push(texture);
 }
 
 void CGLSprite::pushState() { m_saved = Saved{m_blend, {m_sampler[0], m_sampler[1]}, m_stencil}; }
@@ -239,7 +237,7 @@ void CGLSprite::drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, Col
 // written out, so that each draw keeps its corners in registers. No room check beyond the
 // batch limits.
 inline void CGLSprite::writeQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3,
-                                 Color c0, Color c1, Color c2, Color c3, const Float4* uv, std::uint32_t kind) {
+                                 Color c0, Color c1, Color c2, Color c3, const Float4* uv, DrawKind kind) {
   if (m_vertexCount + 4 > kMaxBatchVertices || m_indexCount + 6 > kMaxBatchIndices) closeBatch(true);
   SpriteVertex* v = m_vertices.data() + m_vertexCount;
   std::uint16_t* idx = m_indices.data() + m_indexCount;
@@ -311,11 +309,11 @@ void CGLSprite::drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, c
   writeQuad(p0, p1, p3, p2, c, c, c, c, nullptr, DrawKind::Shape);
 }
 
-std::uint32_t CGLSprite::kindOf(const Texture& texture) const {
+DrawKind CGLSprite::kindOf(const Texture& texture) const {
   return texture.format() == TextureFormat::A8 ? DrawKind::Font : DrawKind::Sprite;
 }
 
-inline std::uint32_t CGLSprite::useTexture(const Texture& texture) {
+inline DrawKind CGLSprite::useTexture(const Texture& texture) {
   // A texture's format never changes, so the kind of the bound one is remembered.
   if (texture.id() != m_textureId[0] || m_textureQueue[0].empty()) [[unlikely]] {
     setTexture(0, texture);
@@ -325,13 +323,13 @@ inline std::uint32_t CGLSprite::useTexture(const Texture& texture) {
 }
 
 void CGLSprite::drawTexturedRect(const Texture& texture, const Float4& r, const Float4& uv, Color c) {
-  const std::uint32_t kind = useTexture(texture);
+  const DrawKind kind = useTexture(texture);
   writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, c, c, c, c, &uv, kind);
 }
 
 void CGLSprite::drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
                                  const Float2& p3, const Float4& uv, Color c) {
-  const std::uint32_t kind = useTexture(texture);
+  const DrawKind kind = useTexture(texture);
   writeQuad(p0, p1, p3, p2, c, c, c, c, &uv, kind);
 }
 
@@ -352,7 +350,7 @@ void CGLSprite::drawMesh(const Texture* texture, std::span<const SpriteVertex> v
     return;
   }
   const auto n = static_cast<std::uint32_t>(indices.size());
-  const std::uint32_t kind = texture ? useTexture(*texture) : DrawKind::Shape;
+  const DrawKind kind = texture ? useTexture(*texture) : DrawKind::Shape;
   const Room room = allocate(v, n);
   if (!room.vertices) return;
   for (std::uint32_t k = 0; k < v; ++k) {
@@ -460,121 +458,6 @@ void CGLSprite::drawLineString(const Vec2* points, std::size_t count, std::optio
   tess::WriteLineString(room.vertices, room.indices, room.base, m_pathPoints, offset.value_or(Float2()),
                         thickness, c, closed);
   commit(static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(i), DrawKind::Shape);
-}
-
-// ---- Replay ----
-
-bool CGLSprite::upload(const Batch& batch, std::int32_t& baseVertex, std::uint32_t& startIndex) {
-  const std::uint32_t indexCount = batch.indexCount;
-  const std::uint32_t vertexCount = batch.vertexCount;
-  if (vertexCount == 0) return true;
-  if (indexCount > 0) {
-    const bool wrap = m_indexCursor + indexCount > kRingIndices;
-    if (wrap) m_indexCursor = 0;
-    void* p = m_gpu->mapBuffer(m_indexBuffer, m_indexCursor * sizeof(std::uint16_t),
-                               indexCount * sizeof(std::uint16_t), wrap);
-    if (!p) return false;
-    std::memcpy(p, batch.indices.data(), indexCount * sizeof(std::uint16_t));
-    if (!m_gpu->unmapBuffer(m_indexBuffer)) return false;
-    m_indexCursor += indexCount;
-  }
-  const bool wrap = m_vertexCursor + vertexCount > kRingVertices;
-  if (wrap) m_vertexCursor = 0;
-  void* p = m_gpu->mapBuffer(m_vertexBuffer, m_vertexCursor * sizeof(SpriteVertex),
-                             vertexCount * sizeof(SpriteVertex), wrap);
-  if (!p) return false;
-  std::memcpy(p, batch.vertices.data(), vertexCount * sizeof(SpriteVertex));
-  if (!m_gpu->unmapBuffer(m_vertexBuffer)) return false;
-  m_vertexCursor += vertexCount;
-  baseVertex = static_cast<std::int32_t>(m_vertexCursor - vertexCount);
-  startIndex = m_indexCursor - indexCount;
-  return true;
-}
-
-void CGLSprite::bindPipeline(std::uint32_t pipeline) {
-  if (pipeline == 0 || pipeline > 5) return;
-  if (IVoxilShader* shader = VoxilEngine::GetShader())
-    shader->setPipeline(kPipelines[pipeline].vertex, kPipelines[pipeline].pixel);
-}
-
-void CGLSprite::writeTransform(const SpriteTransform& t) {
-  IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
-  const Point size = graphics ? graphics->getRenderTargetSize() : Point(1, 1);
-  const float w = size.x > 0 ? static_cast<float>(size.x) : 1.0f;
-  const float h = size.y > 0 ? static_cast<float>(size.y) : 1.0f;
-  const float constants[4] = {t.sx * 2.0f / w, t.sy * -2.0f / h, t.tx * 2.0f / w - 1.0f, t.ty * -2.0f / h + 1.0f};
-  m_constants.write(*m_gpu, constants, sizeof(constants));
-  if (IVoxilShader* shader = VoxilEngine::GetShader()) shader->setConstantBuffer(m_constants);
-}
-
-bool CGLSprite::render() {
-  if (!m_gpu) {
-    // Nothing to draw on: the recording is dropped so that the next frame starts clean.
-    m_closedCount = 0;
-    m_vertexCount = m_indexCount = 0;
-    resetRecorder();
-    return false;
-  }
-  closeBatch(false);
-  IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
-  IVoxilTexture* textures = VoxilEngine::GetTexture();
-  if (graphics) {
-    graphics->setDepthState(DepthState{});
-    graphics->setInputLayout("Sprite", m_vertexBuffer, m_indexBuffer);
-  }
-  std::size_t batch = 0, transform = 0, blend = 0, stencil = 0;
-  std::size_t sampler[2] = {0, 0}, texture[2] = {0, 0};
-  std::int32_t baseVertex = 0;
-  std::uint32_t startIndex = 0;
-  bool ok = true;
-  for (const SpriteCommand& command : m_commands) {
-    switch (command.kind) {
-      case SpriteCommand::NextBatch:
-        if (batch < m_closedCount && !upload(m_closed[batch++], baseVertex, startIndex)) ok = false;
-        break;
-      case SpriteCommand::Draw:
-        m_gpu->drawIndexed(command.value, startIndex, baseVertex);
-        startIndex += command.value;
-        break;
-      case SpriteCommand::Transform:
-        if (transform < m_transformQueue.size()) writeTransform(m_transformQueue[transform++]);
-        break;
-      case SpriteCommand::Pipeline:
-        bindPipeline(command.value);
-        break;
-      case SpriteCommand::Blend:
-        if (graphics && blend < m_blendQueue.size()) graphics->setBlendState(m_blendQueue[blend++]);
-        break;
-      case SpriteCommand::Sampler: {
-        const std::uint32_t slot = command.value & 1;
-        if (graphics && sampler[slot] < m_samplerQueue[slot].size())
-          graphics->setSamplerState(slot, m_samplerQueue[slot][sampler[slot]++]);
-        break;
-      }
-      case SpriteCommand::Stencil:
-        if (graphics && stencil < m_stencilQueue.size()) graphics->setStencilState(m_stencilQueue[stencil++]);
-        break;
-      case SpriteCommand::StencilValue:
-        if (graphics) graphics->setStencilValue(static_cast<std::uint8_t>(command.value));
-        break;
-      case SpriteCommand::Texture: {
-        const std::uint32_t slot = command.value & 1;
-        if (textures && texture[slot] < m_textureQueue[slot].size())
-          textures->bindPixelStage(static_cast<std::int32_t>(slot), m_textureQueue[slot][texture[slot]++].id());
-        break;
-      }
-      default:
-        break;
-    }
-    if (!ok) break;
-  }
-  if (!ok) Log(LogLevel::Fail, "CGLSprite::render() : バッファのマップに失敗しました。");
-  // Also after a failure: the next frame starts from a clean recording.
-  m_closedCount = 0;
-  m_vertexCount = 0;
-  m_indexCount = 0;
-  resetRecorder();
-  return ok;
 }
 
 std::unique_ptr<IVoxilSprite> CreateSprite() { return std::make_unique<CGLSprite>(); }
