@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "vxl/Geometry.hpp"
+#include "vxl/String.hpp"
 
 namespace vxl {
 
@@ -150,11 +151,95 @@ inline constexpr Key KeyOem5 = Key::FromCode(0xDC);
 inline constexpr Key KeyOem6 = Key::FromCode(0xDD);
 inline constexpr Key KeyOem7 = Key::FromCode(0xDE);
 inline constexpr Key KeyOem102 = Key::FromCode(0xE2);
+
+// The text typed before this frame (characters in typing order, with backspace, tab, return
+// and escape as their control characters); the same all frame long, empty when nothing was typed.
+String GetChars();
 }  // namespace Input
 
 namespace Mouse {
 Point Pos();    // client position of this frame (may lie outside the client area)
 Point Delta();  // Pos() minus the previous frame's position
+// Wheel steps turned before this frame: away from the user (up) is positive.
+std::int32_t Wheel();
+// Horizontal wheel steps turned before this frame: to the right is positive.
+std::int32_t WheelH();
+// Moves the cursor to a client position. Pos() reads it from the next frame on.
+void SetPos(const Point& client);
 }  // namespace Mouse
+
+// The state of one button this frame, as a Key's: held, just gone down, just come up.
+class PadButton {
+ public:
+  constexpr PadButton() = default;
+  constexpr PadButton(bool now, bool before) : now_(now), before_(before) {}
+  constexpr bool pressed() const { return now_; }               ///< Down in this frame.
+  constexpr bool clicked() const { return now_ && !before_; }   ///< Down now, up in the previous frame.
+  constexpr bool released() const { return !now_ && before_; }  ///< Up now, down in the previous frame.
+
+ private:
+  bool now_ = false;
+  bool before_ = false;
+};
+
+// Game controllers with a standard mapping (Xbox-style layout), in four slots 0 to 3, read at
+// each System::Update(). A slot with nothing in it, or an index outside 0..3, reads as a pad
+// with nothing pressed.
+namespace Gamepad {
+inline constexpr std::int32_t Slots = 4;  ///< Indices 0 to Slots - 1.
+
+// Button numbers for Button().
+namespace Buttons {
+inline constexpr std::int32_t A = 0;
+inline constexpr std::int32_t B = 1;
+inline constexpr std::int32_t X = 2;
+inline constexpr std::int32_t Y = 3;
+inline constexpr std::int32_t Back = 4;
+inline constexpr std::int32_t Guide = 5;
+inline constexpr std::int32_t Start = 6;
+inline constexpr std::int32_t LeftStick = 7;
+inline constexpr std::int32_t RightStick = 8;
+inline constexpr std::int32_t LeftShoulder = 9;
+inline constexpr std::int32_t RightShoulder = 10;
+inline constexpr std::int32_t Up = 11;
+inline constexpr std::int32_t Down = 12;
+inline constexpr std::int32_t Left = 13;
+inline constexpr std::int32_t Right = 14;
+}  // namespace Buttons
+
+// Axis numbers for Axis().
+namespace Axes {
+inline constexpr std::int32_t LeftX = 0;         ///< Left stick, right is positive.
+inline constexpr std::int32_t LeftY = 1;         ///< Left stick, down is positive.
+inline constexpr std::int32_t RightX = 2;        ///< Right stick, right is positive.
+inline constexpr std::int32_t RightY = 3;        ///< Right stick, down is positive.
+inline constexpr std::int32_t TriggerLeft = 4;   ///< Left trigger, 0 to 1.
+inline constexpr std::int32_t TriggerRight = 5;  ///< Right trigger, 0 to 1.
+}  // namespace Axes
+
+bool IsConnected(std::int32_t index);  ///< A controller is in the slot.
+// A button of the pad in the slot (Buttons::A ...); an unknown button reads as up.
+PadButton Button(std::int32_t index, std::int32_t button);
+// An axis of the pad in the slot (Axes::LeftX ...), -1 ... 1; an unknown axis reads 0.
+double Axis(std::int32_t index, std::int32_t axis);
+// Rumble strength of the low- (left) and high-frequency (right) motor, each 0 ... 1 (clamped),
+// until changed. Pads without motors and empty slots ignore it.
+void SetVibration(std::int32_t index, double left, double right);
+}  // namespace Gamepad
+
+// One finger on a touch screen in this frame.
+struct TouchInfo {
+  std::uint32_t id = 0;  ///< The same for one finger from touch to lift.
+  Point pos;             ///< Client position.
+  Point previousPos;     ///< Client position in the previous frame; pos for a new touch.
+  bool isNew = false;    ///< The finger came down in this frame.
+};
+
+// The fingers down on a touch screen this frame. The first finger also drives the mouse (and
+// the left button).
+namespace Touch {
+std::int32_t Count();           ///< 0 without a touch screen.
+TouchInfo Get(std::int32_t i);  ///< Finger i of Count(); outside that range, a TouchInfo with id 0.
+}  // namespace Touch
 
 }  // namespace vxl

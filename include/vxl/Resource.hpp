@@ -3,13 +3,35 @@
 // value holding a reference-counted handle to an id in its component's table. Copies share the
 // handle; the last copy gives the id back. Id 0 is the kind's null object, which every failed
 // creation yields and which still works.
+//
+// Resources are made inside Main (or code it calls), while the engine runs. One made before
+// the engine starts (at namespace scope, in a static object) or after it has ended is the
+// null object, and one line on standard error names its kind and says so.
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace vxl {
 
+struct FontTag;
+struct SoundTag;
+struct TextureTag;
+struct GUITag;
+
 namespace detail {
 void CountResourceCreated();  // tells the profiler about one creation
+// False, after the line on standard error, when no engine runs to make a `kind`.
+bool EngineRunsFor(const char* kind);
+
+// The name of a resource kind in that line.
+template <class Tag>
+constexpr const char* ResourceKind() {
+  if constexpr (std::is_same_v<Tag, FontTag>) return "Font";
+  else if constexpr (std::is_same_v<Tag, SoundTag>) return "Sound";
+  else if constexpr (std::is_same_v<Tag, TextureTag>) return "Texture";
+  else if constexpr (std::is_same_v<Tag, GUITag>) return "GUI";
+  else return "resource";
+}
 }  // namespace detail
 
 // The id of one resource. `Tag::Release(id)` is the kind's release operation; its table
@@ -48,7 +70,7 @@ class Resource {
   // creation either way.
   explicit Resource(std::uint32_t createdId)
       : m_handle(std::make_shared<VoxilHandle<Tag>>(createdId)) {
-    detail::CountResourceCreated();
+    if (detail::EngineRunsFor(detail::ResourceKind<Tag>())) detail::CountResourceCreated();
   }
 
   std::shared_ptr<VoxilHandle<Tag>> m_handle;

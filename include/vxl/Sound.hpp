@@ -21,6 +21,9 @@ struct LoopRange {
   std::uint32_t end = 0;  // 0: to the end of the wave
 };
 
+// Sounds, like every resource, are made inside Main or code it calls: one made while the engine
+// is not running is the null sound, and a line on standard error says so.
+//
 // Id 0 is the null sound, one second of 440 Hz, which every failed creation returns. It plays,
 // but settings made through one null sound are ignored, so that no sound changes another.
 class Sound : public Resource<SoundTag> {
@@ -31,6 +34,7 @@ class Sound : public Resource<SoundTag> {
 
   bool play() const;   // from the start after the end, else where it stopped
   void pause() const;  // keeps the position
+  void stop() const;   // pauses and goes back to the start: the next play() starts from there
   bool isPlaying() const;
 
   std::uint64_t posSample() const;

@@ -30,6 +30,9 @@ void SetExitEventMask(std::int32_t mask);
 std::int32_t LastExitEvents();
 // Number of updates so far (the first one counts).
 std::int32_t FrameCount();
+// Seconds between the last two Update() calls: the time one frame took, for movement that keeps
+// its speed whatever the frame rate. 0 until the second Update().
+double DeltaTime();
 }  // namespace System
 
 // Runs the whole engine: start-up, `mainFunction` on the main thread while this thread serves the

@@ -49,6 +49,17 @@ class Wave {
   std::uint32_t sampleRate() const { return m_sampleRate; }
   void setSampleRate(std::uint32_t rate);  // clamped to 4000 ... 192000
 
+  // Tempo and pitch, through the engine's time stretcher (so only while the engine runs; before
+  // it the wave stays as it is). Each changes this wave and returns it.
+  //
+  // Plays `tempo` times as fast (0.1 ... 100; 1 and values outside leave the tempo alone), the
+  // pitch moved by `pitchSemitones` (12 is an octave up). `quick` trades quality for speed.
+  Wave& changeTempo(double tempo, double pitchSemitones = 0, bool quick = false);
+  // Moves the pitch by semitones, keeping the length.
+  Wave& changePitch(double pitchSemitones, bool quick = false);
+  // Converts to another sample rate (4000 ... 192000), keeping how it sounds.
+  Wave& changeSampleRate(std::uint32_t sampleRate);
+
   std::vector<std::uint32_t> samples;  // frames, see Frame()
 
  private:

@@ -8,6 +8,8 @@
 
 namespace vxl {
 
+class Image;
+
 // Where the desktop's taskbar lies (Bottom also where the desktop has none).
 enum class TaskbarPosition : std::uint32_t { Bottom = 0, Left = 1, Top = 2, Right = 3 };
 
@@ -56,6 +58,26 @@ const WindowState& GetState();
 void SetPos(std::int32_t x, std::int32_t y);
 void SetPos(const Point& pos);
 void CenterOnScreen();  // centred in the desktop area the taskbar leaves free
+
+// Size and style. These run on the window's own thread and return once the window system has
+// the change; the back buffer follows at the next System::Update().
+
+// Sets the client (drawing area) size. True when the window has it: false in full screen, for a
+// size that is not positive or that is larger than the screen.
+bool Resize(std::int32_t width, std::int32_t height);
+bool Resize(const Point& size);  ///< Resize(size.x, size.y).
+// Full screen at the current client size, or back to a window. True when done; false (and a log
+// line) when the display has no mode of that size.
+bool SetFullscreen(bool fullscreen);
+// Full screen at a given resolution (one the display lists).
+bool SetFullscreen(bool fullscreen, const Point& resolution);
+// One of the WindowType constants; in full screen it is ignored.
+void SetStyle(std::int32_t windowType);
+// The window's icon, scaled to 32 x 32. An empty image leaves the icon as it is.
+void SetIcon(const Image& icon);
+void Minimize();  ///< Minimises the window (nothing in full screen).
+void Maximize();  ///< Maximises a WindowType::Sizeable window (others log why they cannot).
+void Restore();   ///< Undoes Minimize() or Maximize().
 
 // Cursor
 void SetCursorVisible(bool visible);  // hides the cursor over the client area when false
