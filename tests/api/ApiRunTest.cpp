@@ -187,7 +187,7 @@ TEST(FrameApiTest, DeltaTimeIsTheTimeBetweenUpdatesAndFpsCountsTheLastSecond) {
     while (Clock::now() - afterFirst < 2100ms) {
       beforeLast = Clock::now();
       ASSERT_TRUE(System::Update());
-      EXPECT_GT(System::DeltaTime(), 0.0);
+      ASSERT_GT(System::DeltaTime(), 0.0);
       sum += System::DeltaTime();
       ++frames;
     }
