@@ -25,45 +25,45 @@ class Image;
 
 class Font : public Resource<FontTag> {
  public:
-  Font() = default;  // the null font
-  // Size 1 to 128: the text's cell (ascent + descent) is twice the size in pixels.
+  Font() = default;  ///< the null font
+  /// Size 1 to 128: the text's cell (ascent + descent) is twice the size in pixels.
   explicit Font(std::int32_t size, std::int32_t typeface = 0);
   Font(std::int32_t size, const String& faceName);
 
-  // Makes the faces of a font file (TrueType, OpenType, ...) usable by their face names for the
-  // rest of the run: Font(size, u"Face Name"). True when the file was taken (or was already);
-  // false for a file that is missing or not a font, or when the engine is not running.
+  /// Makes the faces of a font file (TrueType, OpenType, ...) usable by their face names for the
+  /// rest of the run: Font(size, u"Face Name"). True when the file was taken (or was already);
+  /// false for a file that is missing or not a font, or when the engine is not running.
   static bool Register(const String& path);
 
   bool isNull() const { return id() == 0; }
   DrawableText operator()(const String& text) const;
   String faceName() const;
   std::int32_t size() const;
-  std::int32_t height() const;  // the cell height in pixels
+  std::int32_t height() const;  ///< the cell height in pixels
 };
 
-// A text with the font it is drawn in. Lines end at line feeds; tabs jump to stops 8 spaces
-// apart. lineSpacing multiplies the font's height.
+/// A text with the font it is drawn in. Lines end at line feeds; tabs jump to stops 8 spaces
+/// apart. lineSpacing multiplies the font's height.
 class DrawableText {
  public:
   DrawableText(Font font_, String text_) : font(std::move(font_)), text(std::move(text_)) {}
 
-  // With the text's top-left corner at the position; returns the area the text takes.
+  /// With the text's top-left corner at the position; returns the area the text takes.
   RectF draw(double x, double y, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const {
     return draw(Vec2{x, y}, color, lineSpacing);
   }
   RectF draw(const Vec2& position, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const;
-  // Centred on the point, half the size taken in whole pixels.
+  /// Centred on the point, half the size taken in whole pixels.
   RectF drawCenter(const Vec2& centre, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const;
-  // Centred across the window's client area, its top at y.
+  /// Centred across the window's client area, its top at y.
   RectF drawCenterX(double y, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const;
 
-  // Writes the text into an image, its top-left corner at the position, blending each glyph's
-  // coverage over the pixels there in the colour (its alpha included). Parts outside the image
-  // are left out.
+  /// Writes the text into an image, its top-left corner at the position, blending each glyph's
+  /// coverage over the pixels there in the colour (its alpha included). Parts outside the image
+  /// are left out.
   void drawToImage(Image& image, const Point& position, Color color = Color(255, 255, 255)) const;
 
-  Rect region(double lineSpacing = 1.0) const;  // at (0, 0)
+  Rect region(double lineSpacing = 1.0) const;  ///< at (0, 0)
   Rect region(const Point& position, double lineSpacing = 1.0) const;
   RectF region(const Vec2& position, double lineSpacing = 1.0) const;
 
@@ -71,4 +71,4 @@ class DrawableText {
   String text;
 };
 
-}  // namespace vxl
+}  ///< namespace vxl

@@ -6,14 +6,14 @@
 
 namespace vxl {
 
-// An integer in [min, max], both included; the bounds may come in either order.
+/// An integer in [min, max], both included; the bounds may come in either order.
 std::int32_t Random(std::int32_t min, std::int32_t max);
-// A number in [min, max); the bounds may come in either order. Equal bounds give that bound;
-// a NaN bound gives NaN.
+/// A number in [min, max); the bounds may come in either order. Equal bounds give that bound;
+/// a NaN bound gives NaN.
 double Random(double min, double max);
-// True with probability p (0 or below: never; 1 or above: always; NaN: never).
+/// True with probability p (0 or below: never; 1 or above: always; NaN: never).
 bool RandomBool(double p = 0.5);
-// Restarts the generator from a seed.
+/// Restarts the generator from a seed.
 void Reseed(std::uint64_t seed);
 
-}  // namespace vxl
+}  ///< namespace vxl

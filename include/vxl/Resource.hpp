@@ -19,11 +19,11 @@ struct TextureTag;
 struct GUITag;
 
 namespace detail {
-void CountResourceCreated();  // tells the profiler about one creation
-// False, after the line on standard error, when no engine runs to make a `kind`.
+void CountResourceCreated();  ///< tells the profiler about one creation
+/// False, after the line on standard error, when no engine runs to make a `kind`.
 bool EngineRunsFor(const char* kind);
 
-// The name of a resource kind in that line.
+/// The name of a resource kind in that line.
 template <class Tag>
 constexpr const char* ResourceKind() {
   if constexpr (std::is_same_v<Tag, FontTag>) return "Font";
@@ -32,10 +32,10 @@ constexpr const char* ResourceKind() {
   else if constexpr (std::is_same_v<Tag, GUITag>) return "GUI";
   else return "resource";
 }
-}  // namespace detail
+}  ///< namespace detail
 
-// The id of one resource. `Tag::Release(id)` is the kind's release operation; its table
-// ignores id 0.
+/// The id of one resource. `Tag::Release(id)` is the kind's release operation; its table
+/// ignores id 0.
 template <class Tag>
 class VoxilHandle {
  public:
@@ -47,27 +47,27 @@ class VoxilHandle {
   const std::uint32_t id;
 };
 
-// Base of a public resource class. `Tag` becomes the class's nested `Handle` type, e.g.
-//   struct TextureTag { static void Release(std::uint32_t id); };
-//   class Texture : public Resource<TextureTag> { ... };   // Texture::Handle is TextureTag
+/// Base of a public resource class. `Tag` becomes the class's nested `Handle` type, e.g.
+///   struct TextureTag { static void Release(std::uint32_t id); };
+///   class Texture : public Resource<TextureTag> { ... };   // Texture::Handle is TextureTag
 template <class Tag>
 class Resource {
  public:
   using Handle = Tag;
 
-  // The null object; nothing is reported to the profiler.
+  /// The null object; nothing is reported to the profiler.
   Resource() : m_handle(std::make_shared<VoxilHandle<Tag>>(0)) {}
   virtual ~Resource() = default;
   Resource(const Resource&) = default;
   Resource& operator=(const Resource&) = default;
 
   std::uint32_t id() const { return m_handle->id; }
-  // Equal when both name the same id: copies are equal, two loads of one file are not.
+  /// Equal when both name the same id: copies are equal, two loads of one file are not.
   friend bool operator==(const Resource& a, const Resource& b) { return a.id() == b.id(); }
 
  protected:
-  // Wraps the id a component's create operation returned (0 when it failed) and counts one
-  // creation either way.
+  /// Wraps the id a component's create operation returned (0 when it failed) and counts one
+  /// creation either way.
   explicit Resource(std::uint32_t createdId)
       : m_handle(std::make_shared<VoxilHandle<Tag>>(createdId)) {
     if (detail::EngineRunsFor(detail::ResourceKind<Tag>())) detail::CountResourceCreated();
@@ -76,4 +76,4 @@ class Resource {
   std::shared_ptr<VoxilHandle<Tag>> m_handle;
 };
 
-}  // namespace vxl
+}  ///< namespace vxl
