@@ -15,6 +15,7 @@ if(DOXYGEN_FOUND)
   set(DOXYGEN_STRIP_FROM_PATH ${PROJECT_SOURCE_DIR}/include)
   # The headers' plain // comments are their documentation.
   set(DOXYGEN_JAVADOC_AUTOBRIEF YES)
+  set(DOXYGEN_DISTRIBUTE_GROUP_DOC YES)
   set(DOXYGEN_QT_AUTOBRIEF YES)
   set(DOXYGEN_EXCLUDE_SYMBOLS "detail" "vxl::detail")
   set(DOXYGEN_USE_MDFILE_AS_MAINPAGE ${PROJECT_SOURCE_DIR}/docs/cheatsheet.md)

@@ -21,10 +21,14 @@ void AppendUtf8(String& out, std::string_view utf8);
 
 /// Appends the text of one value to `out`; Format() calls it for each argument. Add an overload
 /// of FormatTo(String&, const T&) in namespace vxl to make your own type formattable.
+///@{
+/// UTF-16 text and characters, as they are.
 inline void FormatTo(String& out, std::u16string_view text) { out += text; }
 inline void FormatTo(String& out, const String& text) { out += text; }
 inline void FormatTo(String& out, const char16_t* text) { out += text ? std::u16string_view(text) : u""; }
 inline void FormatTo(String& out, char16_t c) { out += c; }
+///@}
+///@{
 /// UTF-8 text (u8"..." literals, and plain "..." literals, read as UTF-8).
 inline void FormatTo(String& out, std::u8string_view text) {
   detail::AppendUtf8(out, {reinterpret_cast<const char*>(text.data()), text.size()});
@@ -34,6 +38,8 @@ inline void FormatTo(String& out, const std::u8string& text) { FormatTo(out, std
 inline void FormatTo(String& out, std::string_view utf8) { detail::AppendUtf8(out, utf8); }
 inline void FormatTo(String& out, const char* utf8) { detail::AppendUtf8(out, utf8 ? utf8 : ""); }
 inline void FormatTo(String& out, const std::string& utf8) { detail::AppendUtf8(out, utf8); }
+///@}
+/// "true" or "false".
 inline void FormatTo(String& out, bool value) { out += value ? u"true" : u"false"; }
 /// Integers of every width, in decimal.
 template <std::integral T>
@@ -45,10 +51,12 @@ void FormatTo(String& out, T value) {
   else
     detail::AppendUnsigned(out, value);
 }
+///@{
 /// Floating point as the shortest text that reads back as the same value (0.1 is "0.1", 2.0
 /// is "2", 1e21 is "1e+21"); "nan", "inf" and "-inf" for the special values.
 inline void FormatTo(String& out, double value) { detail::AppendFloat(out, value); }
 inline void FormatTo(String& out, float value) { detail::AppendFloat(out, value); }
+///@}
 /// "(x, y)".
 void FormatTo(String& out, const Point& point);
 /// "(x, y)", each coordinate as a double above.

@@ -33,13 +33,16 @@ class Key {
 /// The key constants, by virtual-key code. They are in Input, which vxl opens, so KeyLeft and
 /// Input::KeyLeft both name them.
 inline namespace Input {
-/// Mouse buttons
+///@{
+/// Mouse buttons.
 inline constexpr Key KeyLButton = Key::FromCode(0x01);
 inline constexpr Key KeyRButton = Key::FromCode(0x02);
 inline constexpr Key KeyMButton = Key::FromCode(0x04);
 inline constexpr Key KeyXButton1 = Key::FromCode(0x05);
 inline constexpr Key KeyXButton2 = Key::FromCode(0x06);
-/// Control keys
+///@}
+///@{
+/// Control keys.
 inline constexpr Key KeyCancel = Key::FromCode(0x03);
 inline constexpr Key KeyBack = Key::FromCode(0x08);
 inline constexpr Key KeyTab = Key::FromCode(0x09);
@@ -51,7 +54,9 @@ inline constexpr Key KeyMenu = Key::FromCode(0x12);
 inline constexpr Key KeyPause = Key::FromCode(0x13);
 inline constexpr Key KeyEscape = Key::FromCode(0x1B);
 inline constexpr Key KeySpace = Key::FromCode(0x20);
-/// Navigation
+///@}
+///@{
+/// Navigation.
 inline constexpr Key KeyPrior = Key::FromCode(0x21);
 inline constexpr Key KeyNext = Key::FromCode(0x22);
 inline constexpr Key KeyEnd = Key::FromCode(0x23);
@@ -63,7 +68,9 @@ inline constexpr Key KeyDown = Key::FromCode(0x28);
 inline constexpr Key KeySnapshot = Key::FromCode(0x2C);
 inline constexpr Key KeyInsert = Key::FromCode(0x2D);
 inline constexpr Key KeyDelete = Key::FromCode(0x2E);
-/// Digits and letters
+///@}
+///@{
+/// Digits and letters.
 inline constexpr Key Key0 = Key::FromCode(0x30);
 inline constexpr Key Key1 = Key::FromCode(0x31);
 inline constexpr Key Key2 = Key::FromCode(0x32);
@@ -100,7 +107,9 @@ inline constexpr Key KeyW = Key::FromCode(0x57);
 inline constexpr Key KeyX = Key::FromCode(0x58);
 inline constexpr Key KeyY = Key::FromCode(0x59);
 inline constexpr Key KeyZ = Key::FromCode(0x5A);
-/// Numeric keypad
+///@}
+///@{
+/// Numeric keypad.
 inline constexpr Key KeyNumpad0 = Key::FromCode(0x60);
 inline constexpr Key KeyNumpad1 = Key::FromCode(0x61);
 inline constexpr Key KeyNumpad2 = Key::FromCode(0x62);
@@ -118,7 +127,9 @@ inline constexpr Key KeySubtract = Key::FromCode(0x6D);
 inline constexpr Key KeyDecimal = Key::FromCode(0x6E);
 inline constexpr Key KeyDivide = Key::FromCode(0x6F);
 inline constexpr Key KeyNumLock = Key::FromCode(0x90);
-/// Function keys
+///@}
+///@{
+/// Function keys.
 inline constexpr Key KeyF1 = Key::FromCode(0x70);
 inline constexpr Key KeyF2 = Key::FromCode(0x71);
 inline constexpr Key KeyF3 = Key::FromCode(0x72);
@@ -131,14 +142,18 @@ inline constexpr Key KeyF9 = Key::FromCode(0x78);
 inline constexpr Key KeyF10 = Key::FromCode(0x79);
 inline constexpr Key KeyF11 = Key::FromCode(0x7A);
 inline constexpr Key KeyF12 = Key::FromCode(0x7B);
-/// Left and right modifiers
+///@}
+///@{
+/// Left and right modifiers.
 inline constexpr Key KeyLShift = Key::FromCode(0xA0);
 inline constexpr Key KeyRShift = Key::FromCode(0xA1);
 inline constexpr Key KeyLControl = Key::FromCode(0xA2);
 inline constexpr Key KeyRControl = Key::FromCode(0xA3);
 inline constexpr Key KeyLMenu = Key::FromCode(0xA4);
 inline constexpr Key KeyRMenu = Key::FromCode(0xA5);
-/// Punctuation keys (US layout names)
+///@}
+///@{
+/// Punctuation keys (US layout names).
 inline constexpr Key KeyOem1 = Key::FromCode(0xBA);
 inline constexpr Key KeyOemPlus = Key::FromCode(0xBB);
 inline constexpr Key KeyOemComma = Key::FromCode(0xBC);
@@ -151,6 +166,7 @@ inline constexpr Key KeyOem5 = Key::FromCode(0xDC);
 inline constexpr Key KeyOem6 = Key::FromCode(0xDD);
 inline constexpr Key KeyOem7 = Key::FromCode(0xDE);
 inline constexpr Key KeyOem102 = Key::FromCode(0xE2);
+///@}
 
 /// The text typed before this frame (characters in typing order, with backspace, tab, return
 /// and escape as their control characters); the same all frame long, empty when nothing was typed.

@@ -6,14 +6,14 @@ namespace vxl {
 
 /// Bits of the exit-event word. The window reports them; the mask picks the ones that end the run.
 namespace ExitEvent {
-inline constexpr std::int32_t CloseButton = 0x1;
-inline constexpr std::int32_t EscapeKey = 0x2;
-inline constexpr std::int32_t LeftClick = 0x4;
-inline constexpr std::int32_t RightClick = 0x8;
-inline constexpr std::int32_t Unfocus = 0x10;
-inline constexpr std::int32_t AnyKey = 0x20;
+inline constexpr std::int32_t CloseButton = 0x1;  ///< the window's close button
+inline constexpr std::int32_t EscapeKey = 0x2;    ///< the Escape key
+inline constexpr std::int32_t LeftClick = 0x4;    ///< a left click in the window
+inline constexpr std::int32_t RightClick = 0x8;   ///< a right click in the window
+inline constexpr std::int32_t Unfocus = 0x10;     ///< the window lost the focus
+inline constexpr std::int32_t AnyKey = 0x20;      ///< any key
 inline constexpr std::int32_t ExitRequested = 0x10000000;  ///< set by System::Exit()
-inline constexpr std::int32_t DefaultMask = CloseButton | EscapeKey;
+inline constexpr std::int32_t DefaultMask = CloseButton | EscapeKey;  ///< what ends a run unless changed
 }  ///< namespace ExitEvent
 
 namespace System {

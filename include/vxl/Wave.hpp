@@ -9,10 +9,11 @@
 
 namespace vxl {
 
+/// A sound in memory: 16-bit stereo frames at a sample rate.
 class Wave {
  public:
-  static constexpr std::uint32_t kMinSampleRate = 4000;
-  static constexpr std::uint32_t kMaxSampleRate = 192000;
+  static constexpr std::uint32_t kMinSampleRate = 4000;    ///< the lowest rate a wave takes
+  static constexpr std::uint32_t kMaxSampleRate = 192000;  ///< the highest rate a wave takes
   /// The most frames a wave holds: one sound's frames must fit a 32-bit byte count.
   static constexpr std::size_t kMaxFrames = 0x3FFFFFFF;
 
@@ -21,8 +22,8 @@ class Wave {
   static constexpr std::uint32_t Frame(std::int16_t left, std::int16_t right) {
     return static_cast<std::uint16_t>(left) | (std::uint32_t{static_cast<std::uint16_t>(right)} << 16);
   }
-  static constexpr std::int16_t Left(std::uint32_t frame) { return static_cast<std::int16_t>(frame & 0xFFFF); }
-  static constexpr std::int16_t Right(std::uint32_t frame) { return static_cast<std::int16_t>(frame >> 16); }
+  static constexpr std::int16_t Left(std::uint32_t frame) { return static_cast<std::int16_t>(frame & 0xFFFF); }  ///< the left value of a frame
+  static constexpr std::int16_t Right(std::uint32_t frame) { return static_cast<std::int16_t>(frame >> 16); }  ///< the right value
   /// An amplitude (nominally -1 ... 1) as a 16-bit value: truncated toward zero and wrapped, not
   /// clipped, as sounds made by this engine always were; NaN, infinities and amplitudes whose
   /// product with 32767 leaves the 32-bit range give 0.
@@ -44,9 +45,9 @@ class Wave {
   /// when the file could not be written completely; no partial file is left behind.
   bool save(const String& path, int format = 0) const;
 
-  std::size_t length() const { return samples.size(); }
-  bool isEmpty() const { return samples.empty(); }
-  std::uint32_t sampleRate() const { return m_sampleRate; }
+  std::size_t length() const { return samples.size(); }  ///< frames
+  bool isEmpty() const { return samples.empty(); }      ///< no frames
+  std::uint32_t sampleRate() const { return m_sampleRate; }  ///< frames per second
   void setSampleRate(std::uint32_t rate);  ///< clamped to 4000 ... 192000
 
   /// Tempo and pitch, through the engine's time stretcher (so only while the engine runs; before

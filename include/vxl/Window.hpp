@@ -15,9 +15,9 @@ enum class TaskbarPosition : std::uint32_t { Bottom = 0, Left = 1, Top = 2, Righ
 
 /// Window types. Bit 1 (2) is set for types with a frame, bit 2 (4) for the sizeable type.
 namespace WindowType {
-inline constexpr std::int32_t Borderless = 1;
-inline constexpr std::int32_t Fixed = 3;
-inline constexpr std::int32_t Sizeable = 7;
+inline constexpr std::int32_t Borderless = 1;  ///< No frame, no title bar.
+inline constexpr std::int32_t Fixed = 3;       ///< Frame and title bar; the player cannot resize.
+inline constexpr std::int32_t Sizeable = 7;    ///< Frame and title bar; the player can resize and maximise.
 }  ///< namespace WindowType
 
 /// Window facts. Sizes and positions are written by the main thread inside System::Update();
@@ -28,17 +28,17 @@ struct WindowState {
   Point screenSize;       ///< primary screen, read once at start
   Point pos;              ///< screen position of the outer top-left corner
   Point frameSize;        ///< left/right frame width, bottom frame height
-  std::int32_t titleBarHeight = 0;
+  std::int32_t titleBarHeight = 0;  ///< caption and top frame together
   Rect taskbarRect;       ///< screen coordinates; empty where the desktop has none
-  TaskbarPosition taskbarPosition = TaskbarPosition::Bottom;
-  std::int32_t windowType = WindowType::Fixed;
-  std::atomic<bool> fullscreen{false};
-  std::atomic<bool> cursorVisible{true};
-  std::atomic<bool> cursorOverClient{false};
-  std::atomic<bool> cursorOverWindow{false};
-  std::atomic<bool> minimized{false};
-  std::atomic<bool> maximized{false};
-  std::atomic<bool> focused{false};
+  TaskbarPosition taskbarPosition = TaskbarPosition::Bottom;  ///< which screen edge the taskbar is on
+  std::int32_t windowType = WindowType::Fixed;  ///< one of the WindowType constants
+  std::atomic<bool> fullscreen{false};        ///< in full screen
+  std::atomic<bool> cursorVisible{true};      ///< the cursor shows over the client area
+  std::atomic<bool> cursorOverClient{false};  ///< the cursor is over the drawing area
+  std::atomic<bool> cursorOverWindow{false};  ///< the cursor is over the window, frame included
+  std::atomic<bool> minimized{false};         ///< minimised to the taskbar
+  std::atomic<bool> maximized{false};         ///< maximised
+  std::atomic<bool> focused{false};           ///< has the keyboard focus
 };
 
 namespace Window {
