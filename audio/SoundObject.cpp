@@ -35,6 +35,13 @@ void Sound::pause() const {
   if (IVoxilSound* sound = Component()) sound->pause(id());
 }
 
+void Sound::stop() const {
+  if (IVoxilSound* sound = Component()) {
+    sound->pause(id());
+    sound->setPosSample(id(), 0);
+  }
+}
+
 bool Sound::isPlaying() const {
   IVoxilSound* sound = Component();
   return sound && sound->isPlaying(id());

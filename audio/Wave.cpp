@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/VoxilEngine.hpp"
 #include "vxl/Log.hpp"
 
 namespace vxl {
@@ -152,5 +153,33 @@ Wave CWave::changeTempo(const Wave& wave, std::uint32_t sampleRate, double tempo
 }
 
 std::unique_ptr<IVoxilWave> CreateWave() { return std::make_unique<CWave>(); }
+
+// ---- The public wave operations: each replaces the wave by the stretcher's result ----
+
+namespace {
+// The wave stays as it was when there is no stretcher (no engine) or it gave nothing back.
+Wave& Replace(Wave& wave, std::uint32_t sampleRate, double tempo, double pitchSemitones, bool quick) {
+  IVoxilWave* stretcher = VoxilEngine::GetWave();
+  if (!stretcher) {
+    Log(LogLevel::Fail, "Wave: tempo, pitch and rate change only while the engine runs (inside Main).");
+    return wave;
+  }
+  if (wave.isEmpty()) return wave;
+  Wave changed = stretcher->changeTempo(wave, sampleRate, tempo, pitchSemitones, quick);
+  if (!changed.isEmpty()) wave = std::move(changed);
+  return wave;
+}
+}  // namespace
+
+Wave& Wave::changeTempo(double tempo, double pitchSemitones, bool quick) {
+  return Replace(*this, 0, tempo, pitchSemitones, quick);
+}
+
+Wave& Wave::changePitch(double pitchSemitones, bool quick) { return Replace(*this, 0, 1.0, pitchSemitones, quick); }
+
+Wave& Wave::changeSampleRate(std::uint32_t sampleRate) {
+  if (sampleRate == 0 || sampleRate == m_sampleRate) return *this;
+  return Replace(*this, std::clamp(sampleRate, kMinSampleRate, kMaxSampleRate), 1.0, 0.0, false);
+}
 
 }  // namespace vxl

@@ -1,5 +1,7 @@
 #include "core/Handle.hpp"
 
+#include <cstdio>
+
 #include "core/Profiler.hpp"
 #include "core/VoxilEngine.hpp"
 #include "vxl/Log.hpp"
@@ -18,6 +20,16 @@ UncountedResources::~UncountedResources() { --gUncountedScopes; }
 void CountResourceCreated() {
   if (gUncountedScopes > 0) return;
   if (IVoxilProfiler* profiler = VoxilEngine::GetProfiler()) profiler->countCreated();
+}
+
+bool EngineRunsFor(const char* kind) {
+  if (VoxilEngine::Instance()) return true;
+  std::fprintf(stderr,
+               "Voxil: a %s was made while the engine is not running, so it is the null %s; "
+               "resources are made inside Main (or code it calls), not at namespace scope or in static objects.\n",
+               kind, kind);
+  std::fflush(stderr);
+  return false;
 }
 
 void CountResourceReleased() {

@@ -1,7 +1,9 @@
 // The engine-wide log call. It needs nothing but the logger's interface, so that every
 // subsystem can log without linking the engine object.
 #include <cstdio>
+#include <algorithm>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "core/Logger.hpp"
@@ -11,6 +13,10 @@ namespace vxl {
 namespace {
 
 std::mutex gDebugOutputMutex;
+
+// The texts LogOnce has written in this process.
+std::mutex gOnceMutex;
+std::set<String> gOnceTexts;
 
 }  // namespace
 
@@ -32,5 +38,23 @@ void Log(int level, std::u16string_view text) {
 }
 
 void Log(int level, std::string_view utf8) { Log(level, Utf8ToString(utf8)); }
+
+void SetLogLevel(int outputLevel) {
+  if (IVoxilLogger* logger = VoxilEngine::GetLogger()) logger->setOutputLevel(std::clamp(outputLevel, 0, 2));
+}
+
+void LogOnce(int level, std::u16string_view text) {
+  {
+    std::lock_guard lock(gOnceMutex);
+    if (!gOnceTexts.emplace(text).second) return;
+  }
+  Log(level, text);
+}
+
+void LogOnce(int level, std::string_view utf8) { LogOnce(level, Utf8ToString(utf8)); }
+
+void LogImage(const Image& image, std::u16string_view caption) {
+  if (IVoxilLogger* logger = VoxilEngine::GetLogger()) logger->writeImage(LogLevel::App, caption, image);
+}
 
 }  // namespace vxl

@@ -7,6 +7,8 @@
 #include "core/VoxilEngine.hpp"
 #include "platform/Video.hpp"
 #include "vxl/Log.hpp"
+#include "vxl/String.hpp"
+#include "window/Window.hpp"
 
 namespace vxl {
 namespace {
@@ -24,7 +26,90 @@ std::uint32_t NowMilliseconds() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// The X message box draws about 8 pixels per column; a box using two thirds of the screen leaves
+// room for its margins and stays readable.
+constexpr std::int32_t kPixelsPerColumn = 9;
+constexpr std::size_t kMinColumns = 20;
+
+bool IsWide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// Marks that end a phrase and do not begin a line.
+bool ClosesPhrase(char32_t c) {
+  return c == U'。' || c == U'、' || c == U'」' || c == U'』' || c == U'）' || c == U'！' || c == U'？' ||
+         c == U'ー';
+}
+
+std::int32_t BoxScreenWidth() {
+  IVoxilWindow* window = VoxilEngine::GetWindow();
+  return window ? window->getState()->screenSize.x : 0;
+}
+
 }  // namespace
+
+std::size_t BoxColumnsFor(std::int32_t screenWidth) {
+  if (screenWidth <= 0) return 80;
+  return std::max(kMinColumns, static_cast<std::size_t>(screenWidth * 2 / 3 / kPixelsPerColumn));
+}
+
+std::string WrapForBox(std::string_view utf8, std::size_t maxColumns) {
+  const String text = Utf8ToString(utf8);
+  String out;
+  String line;
+  std::size_t columns = 0;
+  std::size_t breakAt = String::npos;  // where `line` may be cut
+  std::size_t columnsAtBreak = 0;
+  bool breakSkipsBlank = false;
+  const auto finishLine = [&] {
+    out += line;
+    line.clear();
+    columns = 0;
+    breakAt = String::npos;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 && text[i + 1] >= 0xDC00 &&
+                      text[i + 1] < 0xE000;
+    const char32_t c = pair ? 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00) : text[i];
+    const std::u16string_view unit(text.data() + i, pair ? 2 : 1);
+    i += unit.size();
+    if (c == U'\n') {
+      finishLine();
+      out += u'\n';
+      continue;
+    }
+    const std::size_t width = IsWide(c) ? 2 : 1;
+    if (c == U' ') {
+      breakAt = line.size();
+      columnsAtBreak = columns;
+      breakSkipsBlank = true;
+    } else if (IsWide(c) && !ClosesPhrase(c) && !line.empty()) {
+      breakAt = line.size();
+      columnsAtBreak = columns;
+      breakSkipsBlank = false;
+    }
+    if (columns + width > maxColumns && !line.empty() && c != U' ') {
+      if (breakAt == String::npos || breakAt == 0) {
+        breakAt = line.size();
+        columnsAtBreak = columns;
+        breakSkipsBlank = false;
+      }
+      String rest = line.substr(breakAt + (breakSkipsBlank ? 1 : 0));
+      line.resize(breakAt);
+      const std::size_t restColumns = columns - columnsAtBreak - (breakSkipsBlank ? 1 : 0);
+      finishLine();
+      out += u'\n';
+      line = std::move(rest);
+      columns = restColumns;
+    }
+    line += unit;
+    columns += width;
+  }
+  out += line;
+  return StringToUtf8(out);
+}
 
 bool CProfiler::init() {
   if (IVoxilConfig* config = VoxilEngine::GetConfig())
@@ -49,7 +134,8 @@ bool CProfiler::checkAssetChurn() {
                         *std::min_element(m_released.begin(), m_released.end()) > 0;
   if (m_assetWarning && churning) {
     Log(LogLevel::Error, kChurnText);
-    platform::ShowMessageBox(kChurnText, kChurnCaption);
+    // The log keeps the text as one line; the box breaks it to fit the screen.
+    platform::ShowMessageBox(WrapForBox(kChurnText, BoxColumnsFor(BoxScreenWidth())), kChurnCaption);
     return false;
   }
   std::shift_right(m_created.begin(), m_created.end(), 1);

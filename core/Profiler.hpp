@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace vxl {
 
@@ -18,7 +20,16 @@ class IVoxilProfiler {
   // False, after a log line and a message box, when resources were both created and released in
   // each of the last 30 frames (and the warning is on); the frame update then ends the run.
   virtual bool checkAssetChurn() = 0;
+  // The churn check on or off for the rest of the run (the game's own choice, over the config).
+  virtual void setAssetWarning(bool enabled) = 0;
+  virtual bool assetWarning() const = 0;
 };
+
+// The text of a message box broken into lines of at most `maxColumns` columns (a wide East
+// Asian character takes two), at blanks where there are any, so that the box fits the screen.
+std::string WrapForBox(std::string_view utf8, std::size_t maxColumns);
+// The columns a message box on a screen `screenWidth` pixels wide may use.
+std::size_t BoxColumnsFor(std::int32_t screenWidth);
 
 class CProfiler final : public IVoxilProfiler {
  public:
@@ -31,6 +42,8 @@ class CProfiler final : public IVoxilProfiler {
   void countCreated() override { ++m_created[0]; }
   void countReleased() override { ++m_released[0]; }
   bool checkAssetChurn() override;
+  void setAssetWarning(bool enabled) override { m_assetWarning = enabled; }
+  bool assetWarning() const override { return m_assetWarning; }
 
   // tick() at a given time of the wrapping millisecond clock.
   void tickAt(std::uint32_t milliseconds);

@@ -21,6 +21,7 @@
 #include "platform/Video.hpp"
 #include "vxl/DateTime.hpp"
 #include "vxl/Log.hpp"
+#include "vxl/Profiler.hpp"
 #include "vxl/System.hpp"
 #include "vxl/Window.hpp"
 #include "window/Window.hpp"
@@ -201,6 +202,7 @@ bool CSystem::update(bool keyWaitMode) {
   if (window->getState()->fullscreen.load()) window->confineCursor(true);
 
   VoxilEngine::GetProfiler()->tick();
+  measureFrameTime();
   ++m_frameCount;
 
   const ExitEvents::Decision decision = ExitEvents::Check(m_exitEventMask);
@@ -221,6 +223,14 @@ bool CSystem::update(bool keyWaitMode) {
   return true;
 }
 
+// Taken when the frame has been presented, so that a frame's time includes its wait for the
+// display, as the player sees it.
+void CSystem::measureFrameTime() {
+  const auto now = std::chrono::steady_clock::now();
+  if (m_lastUpdate) m_deltaTime = std::chrono::duration<double>(now - *m_lastUpdate).count();
+  m_lastUpdate = now;
+}
+
 std::unique_ptr<IVoxilSystem> CreateSystem() { return std::make_unique<CSystem>(); }
 
 namespace System {
@@ -230,6 +240,24 @@ void Exit() { VoxilEngine::GetSystem()->exit(); }
 void SetExitEventMask(std::int32_t mask) { VoxilEngine::GetSystem()->setExitEventMask(mask); }
 std::int32_t LastExitEvents() { return VoxilEngine::GetSystem()->lastExitEvents(); }
 std::int32_t FrameCount() { return VoxilEngine::GetSystem()->frameCount(); }
+double DeltaTime() {
+  const IVoxilSystem* system = VoxilEngine::GetSystem();
+  return system ? system->deltaTime() : 0.0;
+}
 
 }  // namespace System
+
+namespace Profiler {
+std::int32_t FPS() {
+  const IVoxilProfiler* profiler = VoxilEngine::GetProfiler();
+  return profiler ? profiler->fps() : 0;
+}
+void EnableAssetWarning(bool enabled) {
+  if (IVoxilProfiler* profiler = VoxilEngine::GetProfiler()) profiler->setAssetWarning(enabled);
+}
+bool AssetWarningEnabled() {
+  const IVoxilProfiler* profiler = VoxilEngine::GetProfiler();
+  return profiler && profiler->assetWarning();
+}
+}  // namespace Profiler
 }  // namespace vxl

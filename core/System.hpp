@@ -1,7 +1,9 @@
 #pragma once
 // The system component (slot 1): engine start-up, the frame update and exit events.
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace vxl {
 
@@ -16,6 +18,7 @@ class IVoxilSystem {
   virtual std::int32_t lastExitEvents() const = 0;
   virtual void closeWindows() = 0;                         // start-up thread, at the end
   virtual std::int32_t frameCount() const = 0;
+  virtual double deltaTime() const = 0;  // seconds between the last two updates
 };
 
 class CSystem final : public IVoxilSystem {
@@ -34,8 +37,11 @@ class CSystem final : public IVoxilSystem {
   std::int32_t lastExitEvents() const override { return m_lastExitEvents; }
   void closeWindows() override;
   std::int32_t frameCount() const override { return m_frameCount; }
+  double deltaTime() const override { return m_deltaTime; }
 
  private:
+  void measureFrameTime();
+
   bool checkEngineFolder();
   bool firstUpdate(bool keyWaitMode);
   bool presentFrame(bool keyWaitMode);
@@ -44,6 +50,8 @@ class CSystem final : public IVoxilSystem {
   std::int32_t m_lastExitEvents = 0;
   std::int32_t m_frameCount = 0;
   std::int32_t m_state = Constructed;
+  std::optional<std::chrono::steady_clock::time_point> m_lastUpdate;
+  double m_deltaTime = 0.0;
 };
 
 std::unique_ptr<IVoxilSystem> CreateSystem();

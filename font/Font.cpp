@@ -367,6 +367,15 @@ Font::Font(std::int32_t size, std::int32_t typeface) : Resource(CreateWithTypefa
 Font::Font(std::int32_t size, const String& faceName)
     : Resource(Component() ? Component()->create(faceName, size) : 0) {}
 
+bool Font::Register(const String& path) {
+  IVoxilFont* fonts = Component();
+  if (!fonts) {
+    Log(LogLevel::Fail, u"Font::Register(\"" + path + u"\"): the engine is not running; register fonts inside Main.");
+    return false;
+  }
+  return fonts->registerFontFile(path, false);
+}
+
 DrawableText Font::operator()(const String& text) const { return DrawableText(*this, text); }
 String Font::faceName() const { return Component() ? Component()->faceName(id()) : String(); }
 std::int32_t Font::size() const { return Component() ? Component()->size(id()) : 0; }
@@ -384,6 +393,10 @@ RectF DrawableText::drawCenter(const Vec2& centre, Color color, double lineSpaci
 
 RectF DrawableText::drawCenterX(double y, Color color, double lineSpacing) const {
   return draw({CenteredAcross(Window::Width(), region(Vec2{0, 0}, lineSpacing).w), y}, color, lineSpacing);
+}
+
+void DrawableText::drawToImage(Image& image, const Point& position, Color color) const {
+  if (IVoxilFont* fonts = Component()) fonts->drawToImage(font.id(), image, text, position, color);
 }
 
 Rect DrawableText::region(double lineSpacing) const {

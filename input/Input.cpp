@@ -12,6 +12,7 @@
 #include "vxl/Input.hpp"
 #include "vxl/Log.hpp"
 #include "vxl/Window.hpp"
+#include "window/Window.hpp"
 
 namespace vxl {
 namespace {
@@ -195,8 +196,10 @@ void CInput::updateDevices(bool devicesChanged) {
       Log(LogLevel::Info, stickNow ? "ジョイスティック [" + index + "] が接続されました。 (ボタン数: " +
                                          std::to_string(r.buttonCount) + ")"
                                    : "ジョイスティック [" + index + "] が切断されました。");
+    const std::uint32_t buttonsBefore = pad.buttons;
     pad = {};
     stick = {};
+    pad.previousButtons = buttonsBefore;
     pad.connected = padNow;
     stick.connected = stickNow;
     if (padNow) {
@@ -302,6 +305,66 @@ Point Delta() {
   const MouseState& m = VoxilEngine::GetInput()->getMouseState();
   return {m.client.x - m.previousClient.x, m.client.y - m.previousClient.y};
 }
+// The component counts steps toward the user; games read a wheel turned up as positive.
+std::int32_t Wheel() { return -VoxilEngine::GetInput()->getMouseState().wheel; }
+std::int32_t WheelH() { return VoxilEngine::GetInput()->getMouseState().horizontalWheel; }
+void SetPos(const Point& client) {
+  if (IVoxilWindow* window = VoxilEngine::GetWindow()) window->setCursorPos(client);
+}
 }  // namespace Mouse
+
+inline namespace Input {
+String GetChars() { return VoxilEngine::GetInput()->getChars(); }
+}  // namespace Input
+
+namespace Gamepad {
+namespace {
+constexpr std::int32_t kButtonCount = 15;
+constexpr std::int32_t kAxisCount = 6;
+
+const GamepadState::Pad* PadAt(std::int32_t index) {
+  if (index < 0 || index >= kGamepadSlots) return nullptr;
+  const GamepadState::Pad& pad = VoxilEngine::GetInput()->getGamepadState().pads[static_cast<std::size_t>(index)];
+  return pad.connected ? &pad : nullptr;
+}
+
+std::uint16_t MotorStrength(double value) {
+  if (!(value > 0.0)) return 0;  // NaN too
+  return static_cast<std::uint16_t>(std::min(value, 1.0) * 65535.0 + 0.5);
+}
+}  // namespace
+
+bool IsConnected(std::int32_t index) { return PadAt(index) != nullptr; }
+
+PadButton Button(std::int32_t index, std::int32_t button) {
+  const GamepadState::Pad* pad = PadAt(index);
+  if (!pad || button < 0 || button >= kButtonCount) return {};
+  const std::uint32_t bit = 1u << button;
+  return {(pad->buttons & bit) != 0, (pad->previousButtons & bit) != 0};
+}
+
+double Axis(std::int32_t index, std::int32_t axis) {
+  const GamepadState::Pad* pad = PadAt(index);
+  if (!pad || axis < 0 || axis >= kAxisCount) return 0.0;
+  // -32768 ... 32767: the negative end is one step longer.
+  return std::clamp(pad->axes[static_cast<std::size_t>(axis)] / 32767.0, -1.0, 1.0);
+}
+
+void SetVibration(std::int32_t index, double left, double right) {
+  if (!PadAt(index)) return;
+  VoxilEngine::GetInput()->setVibration(index, MotorStrength(left), MotorStrength(right));
+}
+}  // namespace Gamepad
+
+namespace Touch {
+std::int32_t Count() { return static_cast<std::int32_t>(VoxilEngine::GetInput()->getTouches().size()); }
+
+TouchInfo Get(std::int32_t i) {
+  const std::vector<TouchPoint>& touches = VoxilEngine::GetInput()->getTouches();
+  if (i < 0 || static_cast<std::size_t>(i) >= touches.size()) return {};
+  const TouchPoint& t = touches[static_cast<std::size_t>(i)];
+  return {t.id, t.client, t.previousClient.value_or(t.client), !t.previousClient.has_value()};
+}
+}  // namespace Touch
 
 }  // namespace vxl

@@ -83,6 +83,7 @@ struct GamepadState {
   struct Pad {
     bool connected = false;
     std::uint32_t buttons = 0;               // bit n: SDL_CONTROLLER_BUTTON n
+    std::uint32_t previousButtons = 0;       // the buttons of the frame before
     std::array<std::int16_t, 6> axes{};      // left x/y, right x/y, triggers
   };
   std::array<Pad, kGamepadSlots> pads{};

@@ -19,6 +19,8 @@ packages=(
   libogg-dev libvorbis-dev libboost-dev
   # running without a desktop, and test tools
   xvfb xauth xfonts-base xdotool x11-utils imagemagick locales
+  # the HTML API reference (cmake --build build --target docs)
+  doxygen
 )
 
 missing=()

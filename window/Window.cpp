@@ -397,6 +397,55 @@ void SetPos(std::int32_t x, std::int32_t y) { Component()->setPos({x, y}); }
 void SetPos(const Point& pos) { Component()->setPos(pos); }
 void SetCursorVisible(bool visible) { Component()->setCursorVisible(visible); }
 
+bool Resize(std::int32_t width, std::int32_t height) { return Resize(Point(width, height)); }
+
+bool Resize(const Point& size) {
+  IVoxilWindow* window = Component();
+  if (!window) return false;
+  const WindowState& state = *window->getState();
+  if (size.x > state.screenSize.x || size.y > state.screenSize.y) {
+    Log(LogLevel::Fail, "ウィンドウのサイズ " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                            " は画面より大きいため使えません。");
+    return false;
+  }
+  window->resize(size);  // logs why it cannot, in full screen or for a size below 1
+  return state.clientSize == size && !state.fullscreen;
+}
+
+bool SetFullscreen(bool fullscreen) {
+  IVoxilWindow* window = Component();
+  return window && window->setFullscreen(fullscreen, window->getState()->clientSize);
+}
+
+bool SetFullscreen(bool fullscreen, const Point& resolution) {
+  IVoxilWindow* window = Component();
+  return window && window->setFullscreen(fullscreen, resolution);
+}
+
+void SetStyle(std::int32_t windowType) {
+  if (windowType != WindowType::Borderless && windowType != WindowType::Fixed && windowType != WindowType::Sizeable) {
+    Log(LogLevel::Fail, "ウィンドウタイプ " + std::to_string(windowType) + " はありません。");
+    return;
+  }
+  if (IVoxilWindow* window = Component()) window->setStyle(windowType);
+}
+
+void SetIcon(const Image& icon) {
+  if (IVoxilWindow* window = Component()) window->setIcon(icon);
+}
+
+void Minimize() {
+  if (IVoxilWindow* window = Component()) window->minimize();
+}
+
+void Maximize() {
+  if (IVoxilWindow* window = Component()) window->maximize();
+}
+
+void Restore() {
+  if (IVoxilWindow* window = Component()) window->restore();
+}
+
 void CenterOnScreen() {
   const WindowState& state = State();
   if (state.fullscreen) return;

@@ -14,25 +14,25 @@ class BinaryReader {
 
   BinaryReader();
   explicit BinaryReader(const String& path);
-  bool open(const String& path);  // logs a level-1 line when the file cannot be opened
+  bool open(const String& path);  ///< logs a level-1 line when the file cannot be opened
   bool isOpened() const;
   void close();
 
-  std::uint64_t size() const;          // measured when opened; 0 while closed
-  // Position. A read that ran into the end leaves the stream failed until the next open:
-  // getPos then answers -1 and setPos no longer moves.
+  std::uint64_t size() const;          ///< measured when opened; 0 while closed
+  /// Position. A read that ran into the end leaves the stream failed until the next open:
+  /// getPos then answers -1 and setPos no longer moves.
   std::int64_t getPos() const;
-  std::int64_t setPos(std::int64_t pos);  // the position after the seek
+  std::int64_t setPos(std::int64_t pos);  ///< the position after the seek
 
-  // Reading from the current position; each returns what it could read.
+  /// Reading from the current position; each returns what it could read.
   std::int64_t read(void* destination, std::int64_t size);
-  std::vector<std::uint8_t> read(std::int64_t size);  // at most size - position bytes
-  std::vector<std::uint8_t> readAll();                // from the position to the end
+  std::vector<std::uint8_t> read(std::int64_t size);  ///< at most size - position bytes
+  std::vector<std::uint8_t> readAll();                ///< from the position to the end
 
-  String path() const;  // full path; empty while closed
+  String path() const;  ///< full path; empty while closed
 
  private:
   std::shared_ptr<CBinaryReader> m_impl;
 };
 
-}  // namespace vxl
+}  ///< namespace vxl

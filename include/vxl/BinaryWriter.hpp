@@ -14,17 +14,17 @@ class BinaryWriter {
 
   BinaryWriter();
   BinaryWriter(const String& path, OpenMode mode = OpenMode::Trunc);
-  bool open(const String& path, OpenMode mode = OpenMode::Trunc);  // logs a level-1 line on failure
+  bool open(const String& path, OpenMode mode = OpenMode::Trunc);  ///< logs a level-1 line on failure
   bool isOpened() const;
-  void close();  // the bytes are on disk afterwards
+  void close();  ///< the bytes are on disk afterwards
 
-  // Returns `size` when the bytes were accepted, 0 when the writer is closed or the file failed.
+  /// Returns `size` when the bytes were accepted, 0 when the writer is closed or the file failed.
   std::int64_t write(const void* source, std::int64_t size);
 
-  String path() const;  // full path; empty while closed
+  String path() const;  ///< full path; empty while closed
 
  private:
   std::shared_ptr<CBinaryWriter> m_impl;
 };
 
-}  // namespace vxl
+}  ///< namespace vxl

@@ -3,6 +3,10 @@
 // eight built-in typefaces (0 UmePlus P Gothic, 1..7 M+ 1p thin, light, regular, medium, bold,
 // heavy, black) or a face known to the system. Id 0 is the null font, which every failed
 // creation returns and which still draws.
+//
+// Fonts, like every resource (Texture, Sound, GUI, ...), are made inside Main or code it
+// calls: one made while the engine is not running (at namespace scope, say, or in a static
+// object) is the null font, and a line on standard error says so.
 #include <cstdint>
 
 #include "vxl/Color.hpp"
@@ -17,38 +21,49 @@ struct FontTag {
 };
 
 class DrawableText;
+class Image;
 
 class Font : public Resource<FontTag> {
  public:
-  Font() = default;  // the null font
-  // Size 1 to 128: the text's cell (ascent + descent) is twice the size in pixels.
+  Font() = default;  ///< the null font
+  /// Size 1 to 128: the text's cell (ascent + descent) is twice the size in pixels.
   explicit Font(std::int32_t size, std::int32_t typeface = 0);
   Font(std::int32_t size, const String& faceName);
+
+  /// Makes the faces of a font file (TrueType, OpenType, ...) usable by their face names for the
+  /// rest of the run: Font(size, u"Face Name"). True when the file was taken (or was already);
+  /// false for a file that is missing or not a font, or when the engine is not running.
+  static bool Register(const String& path);
 
   bool isNull() const { return id() == 0; }
   DrawableText operator()(const String& text) const;
   String faceName() const;
   std::int32_t size() const;
-  std::int32_t height() const;  // the cell height in pixels
+  std::int32_t height() const;  ///< the cell height in pixels
 };
 
-// A text with the font it is drawn in. Lines end at line feeds; tabs jump to stops 8 spaces
-// apart. lineSpacing multiplies the font's height.
+/// A text with the font it is drawn in. Lines end at line feeds; tabs jump to stops 8 spaces
+/// apart. lineSpacing multiplies the font's height.
 class DrawableText {
  public:
   DrawableText(Font font_, String text_) : font(std::move(font_)), text(std::move(text_)) {}
 
-  // With the text's top-left corner at the position; returns the area the text takes.
+  /// With the text's top-left corner at the position; returns the area the text takes.
   RectF draw(double x, double y, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const {
     return draw(Vec2{x, y}, color, lineSpacing);
   }
   RectF draw(const Vec2& position, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const;
-  // Centred on the point, half the size taken in whole pixels.
+  /// Centred on the point, half the size taken in whole pixels.
   RectF drawCenter(const Vec2& centre, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const;
-  // Centred across the window's client area, its top at y.
+  /// Centred across the window's client area, its top at y.
   RectF drawCenterX(double y, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const;
 
-  Rect region(double lineSpacing = 1.0) const;  // at (0, 0)
+  /// Writes the text into an image, its top-left corner at the position, blending each glyph's
+  /// coverage over the pixels there in the colour (its alpha included). Parts outside the image
+  /// are left out.
+  void drawToImage(Image& image, const Point& position, Color color = Color(255, 255, 255)) const;
+
+  Rect region(double lineSpacing = 1.0) const;  ///< at (0, 0)
   Rect region(const Point& position, double lineSpacing = 1.0) const;
   RectF region(const Vec2& position, double lineSpacing = 1.0) const;
 
@@ -56,4 +71,4 @@ class DrawableText {
   String text;
 };
 
-}  // namespace vxl
+}  ///< namespace vxl

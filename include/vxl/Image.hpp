@@ -11,7 +11,7 @@
 
 namespace vxl {
 
-// File formats; the numbers are stable.
+/// File formats; the numbers are stable.
 enum class ImageFormat : std::int32_t {
   Unspecified = 0,
   DDS = 1,
@@ -26,8 +26,8 @@ enum class ImageFormat : std::int32_t {
   PPM = 10,
 };
 
-// Resampling methods; 0 to 4 are OpenCV's methods of the same numbers. Auto picks Area when
-// shrinking below half in either direction and Lanczos otherwise.
+/// Resampling methods; 0 to 4 are OpenCV's methods of the same numbers. Auto picks Area when
+/// shrinking below half in either direction and Lanczos otherwise.
 enum class Interpolation : std::int32_t {
   Nearest = 0,
   Linear = 1,
@@ -37,22 +37,22 @@ enum class Interpolation : std::int32_t {
   Auto = 5,
 };
 
-// The largest width and height that readers and resizing accept (inclusive).
+/// The largest width and height that readers and resizing accept (inclusive).
 inline constexpr std::int32_t kMaxImageSize = 8192;
 
 class Image {
  public:
-  // ---- Construction: empty, sized (contents unspecified), filled, or loaded ----
+  /// ---- Construction: empty, sized (contents unspecified), filled, or loaded ----
   Image() = default;
   Image(std::int32_t width, std::int32_t height);
   Image(std::int32_t width, std::int32_t height, Color color);
   explicit Image(const String& path);
   Image(const Image&) = default;
   Image& operator=(const Image&) = default;
-  Image(Image&& other) noexcept;  // leaves `other` empty
+  Image(Image&& other) noexcept;  ///< leaves `other` empty
   Image& operator=(Image&& other) noexcept;
 
-  // ---- Size and pixels (pixel (x, y) is element y * width + x) ----
+  /// ---- Size and pixels (pixel (x, y) is element y * width + x) ----
   std::int32_t width() const { return m_width; }
   std::int32_t height() const { return m_height; }
   std::size_t stride() const { return static_cast<std::size_t>(m_width) * 4; }
@@ -65,39 +65,39 @@ class Image {
   Color* end() { return m_pixels.data() + m_pixels.size(); }
   const Color* begin() const { return m_pixels.data(); }
   const Color* end() const { return m_pixels.data() + m_pixels.size(); }
-  // No bounds check.
+  /// No bounds check.
   Color& at(std::int32_t x, std::int32_t y) { return m_pixels[Index(x, y)]; }
   const Color& at(std::int32_t x, std::int32_t y) const { return m_pixels[Index(x, y)]; }
 
-  // ---- Changing the buffer. A size of 0 (or below) in either direction makes it empty ----
-  void clear();  // keeps the capacity
+  /// ---- Changing the buffer. A size of 0 (or below) in either direction makes it empty ----
+  void clear();  ///< keeps the capacity
   void fill(Color color);
-  // New pixels are unspecified; the existing bytes stay where they are (rows are not moved).
+  /// New pixels are unspecified; the existing bytes stay where they are (rows are not moved).
   void resize(std::int32_t width, std::int32_t height);
-  // When the size changes every pixel becomes `color`; an unchanged size keeps the pixels.
+  /// When the size changes every pixel becomes `color`; an unchanged size keeps the pixels.
   void resize(std::int32_t width, std::int32_t height, Color color);
-  void swapRB();  // RGBA <-> BGRA, in place
+  void swapRB();  ///< RGBA <-> BGRA, in place
   Image swappedRB() const;
 
-  // ---- Derived images; empty when the source is empty or the size is 0 or above 8192 ----
+  /// ---- Derived images; empty when the source is empty or the size is 0 or above 8192 ----
   Image resized(std::int32_t width, std::int32_t height,
                 Interpolation method = Interpolation::Auto) const;
-  // The largest image of this aspect ratio that fits into width x height.
+  /// The largest image of this aspect ratio that fits into width x height.
   Image fitted(std::int32_t width, std::int32_t height,
                Interpolation method = Interpolation::Auto) const;
-  // Half the size in each direction (at least 1), bilinear: the next mipmap level.
+  /// Half the size in each direction (at least 1), bilinear: the next mipmap level.
   Image halved() const;
 
-  // ---- Files and memory. Failures are logged; they never throw ----
-  // Reads any supported format, recognised by its first bytes (TGA and PPM by the name).
+  /// ---- Files and memory. Failures are logged; they never throw ----
+  /// Reads any supported format, recognised by its first bytes (TGA and PPM by the name).
   static Image load(const String& path);
-  // Decodes a file held in memory; `path` only serves the name-based recognition.
+  /// Decodes a file held in memory; `path` only serves the name-based recognition.
   static Image decode(std::span<const std::uint8_t> bytes, std::u16string_view path = {});
-  // Unspecified takes the format from the extension; an unknown extension writes BMP.
-  // Returns whether the file was written.
+  /// Unspecified takes the format from the extension; an unknown extension writes BMP.
+  /// Returns whether the file was written.
   bool save(const String& path, ImageFormat format = ImageFormat::Unspecified) const;
-  // A complete PNG or JPEG file in memory (empty for an empty image). The filter flags are
-  // libpng's PNG_FILTER_* bits (0xF8 allows all five); quality is clamped to 0..100.
+  /// A complete PNG or JPEG file in memory (empty for an empty image). The filter flags are
+  /// libpng's PNG_FILTER_* bits (0xF8 allows all five); quality is clamped to 0..100.
   std::vector<std::uint8_t> encodePNG(std::uint32_t filterFlags = 0xF8) const;
   std::vector<std::uint8_t> encodeJPEG(std::int32_t quality = 90) const;
 
@@ -112,12 +112,12 @@ class Image {
   std::int32_t m_height = 0;
 };
 
-// ---- Format recognition ----
+/// ---- Format recognition ----
 
-// From the extension, lower-cased (A-Z only): "PIC.JPEG" is JPEG; unknown is Unspecified.
+/// From the extension, lower-cased (A-Z only): "PIC.JPEG" is JPEG; unknown is Unspecified.
 ImageFormat ImageFormatFromPath(std::u16string_view path);
-// From the first 16 bytes (fewer give Unspecified); TGA and text PPM ("P3") also need the
-// path's extension. Only the first 16 bytes of `head` are looked at.
+/// From the first 16 bytes (fewer give Unspecified); TGA and text PPM ("P3") also need the
+/// path's extension. Only the first 16 bytes of `head` are looked at.
 ImageFormat DetectImageFormat(std::span<const std::uint8_t> head, std::u16string_view path);
 
-}  // namespace vxl
+}  ///< namespace vxl

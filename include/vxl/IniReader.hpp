@@ -14,24 +14,24 @@ class INIReader {
 
   INIReader();
   explicit INIReader(const String& path);
-  // Loads the file in the encoding its byte-order mark names (code page 932 without one).
-  // A missing file answers false quietly; a malformed one (a duplicate section or key, a line
-  // that is neither comment, section nor key) is logged at level 1 and loads nothing.
-  // Whatever was loaded before is forgotten, also when this load fails.
+  /// Loads the file in the encoding its byte-order mark names (code page 932 without one).
+  /// A missing file answers false quietly; a malformed one (a duplicate section or key, a line
+  /// that is neither comment, section nor key) is logged at level 1 and loads nothing.
+  /// Whatever was loaded before is forgotten, also when this load fails.
   bool open(const String& path);
   bool isOpened() const;
-  String path() const;  // full path of the loaded file; empty when nothing is loaded
+  String path() const;  ///< full path of the loaded file; empty when nothing is loaded
 
-  // Lookups; a missing section or key gives the default.
+  /// Lookups; a missing section or key gives the default.
   String getString(std::u16string_view path, const String& defaultValue) const;
-  // "true" or "false" in any letter case; other text gives the default.
+  /// "true" or "false" in any letter case; other text gives the default.
   bool getBool(std::u16string_view path, bool defaultValue) const;
-  // A decimal 32-bit integer at the start of the value ("800px" is 800, "0x10" is 0); text
-  // that does not start with one, or is out of range, gives the default.
+  /// A decimal 32-bit integer at the start of the value ("800px" is 800, "0x10" is 0); text
+  /// that does not start with one, or is out of range, gives the default.
   std::int32_t getInt(std::u16string_view path, std::int32_t defaultValue) const;
 
  private:
   std::shared_ptr<CINIReader> m_impl;
 };
 
-}  // namespace vxl
+}  ///< namespace vxl

@@ -5,11 +5,11 @@
 
 namespace vxl {
 
-// Text is UTF-16, as on the engine's home platform; literals are written u"...".
+/// Text is UTF-16, as on the engine's home platform; literals are written u"...".
 using String = std::u16string;
 
-// UTF-8 <-> UTF-16. Invalid sequences become U+FFFD; nothing throws.
+/// UTF-8 <-> UTF-16. Invalid sequences become U+FFFD; nothing throws.
 String Utf8ToString(std::string_view utf8);
 std::string StringToUtf8(std::u16string_view text);
 
-}  // namespace vxl
+}  ///< namespace vxl

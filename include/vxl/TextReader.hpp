@@ -12,26 +12,26 @@ class TextReader {
  public:
   class CTextReader;
 
-  // Opening. Without an encoding it is taken from the byte-order mark (Ansi when there is
-  // none). A UTF-16 mark of either byte order is skipped whichever UTF-16 encoding is given.
+  /// Opening. Without an encoding it is taken from the byte-order mark (Ansi when there is
+  /// none). A UTF-16 mark of either byte order is skipped whichever UTF-16 encoding is given.
   TextReader();
   explicit TextReader(const String& path, std::optional<TextEncoding> encoding = std::nullopt);
   bool open(const String& path, std::optional<TextEncoding> encoding = std::nullopt);
   bool isOpened() const;
   void close();
 
-  // Reads the next line without its line feed. Ansi and UTF8 drop a CR just before the LF;
-  // UTF-16 drops every CR. A final line feed gives one more, empty line: "x\n" reads as "x", ""
-  // and then false. Returns false, leaving `line` untouched, once the end has been reached or
-  // when no file is open. Bytes that are not text in the encoding end the reading there (with a
-  // warning in the log), as does a read error or a lone trailing byte in UTF-16.
+  /// Reads the next line without its line feed. Ansi and UTF8 drop a CR just before the LF;
+  /// UTF-16 drops every CR. A final line feed gives one more, empty line: "x\n" reads as "x", ""
+  /// and then false. Returns false, leaving `line` untouched, once the end has been reached or
+  /// when no file is open. Bytes that are not text in the encoding end the reading there (with a
+  /// warning in the log), as does a read error or a lone trailing byte in UTF-16.
   bool readLine(String& line);
 
   TextEncoding encoding() const;
-  String path() const;  // full path; empty while closed
+  String path() const;  ///< full path; empty while closed
 
  private:
   std::shared_ptr<CTextReader> m_impl;
 };
 
-}  // namespace vxl
+}  ///< namespace vxl

@@ -12,27 +12,27 @@ class TextWriter {
  public:
   class CTextWriter;
 
-  // Opening; missing parent directories are created. Append keeps the file's own encoding
-  // (UTF8 for a missing or empty file) and ignores `encoding`.
+  /// Opening; missing parent directories are created. Append keeps the file's own encoding
+  /// (UTF8 for a missing or empty file) and ignores `encoding`.
   TextWriter();
   TextWriter(const String& path, OpenMode mode, TextEncoding encoding);
   bool open(const String& path, OpenMode mode, TextEncoding encoding);
-  bool open(const String& path, TextEncoding encoding);  // Trunc
+  bool open(const String& path, TextEncoding encoding);  ///< Trunc
   bool isOpened() const;
   void close();
-  // Empties the open file and starts it again with its byte-order mark.
+  /// Empties the open file and starts it again with its byte-order mark.
   void clear();
 
-  // Writing. UTF8 writes its mark before the first character, so an unwritten file stays empty;
-  // the UTF-16 marks are written on opening. Only Ansi turns "\n" into CR LF.
+  /// Writing. UTF8 writes its mark before the first character, so an unwritten file stays empty;
+  /// the UTF-16 marks are written on opening. Only Ansi turns "\n" into CR LF.
   void write(std::u16string_view text);
   void writeln(std::u16string_view text);
 
   TextEncoding encoding() const;
-  String path() const;  // full path; empty while closed
+  String path() const;  ///< full path; empty while closed
 
  private:
   std::shared_ptr<CTextWriter> m_impl;
 };
 
-}  // namespace vxl
+}  ///< namespace vxl

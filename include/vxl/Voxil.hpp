@@ -4,11 +4,14 @@
 #include "vxl/Geometry.hpp"  // Point, Rect, ...
 #include "vxl/Graphics.hpp"  // Graphics::SetBackground, ScreenCapture
 #include "vxl/Image.hpp"     // Image, ImageFormat, Interpolation
-#include "vxl/Log.hpp"     // Log(level, text)
+#include "vxl/Log.hpp"     // Log(level, text), LogOnce, LogImage, SetLogLevel
 #include "vxl/String.hpp"  // String and UTF-8 conversions
-#include "vxl/System.hpp"  // System::Update, exit events
+#include "vxl/Format.hpp"  // Format(values...), Pad(number, width)
+#include "vxl/Random.hpp"  // Random(min, max), RandomBool, Reseed
+#include "vxl/System.hpp"  // System::Update, DeltaTime, exit events
+#include "vxl/Profiler.hpp"  // Profiler::FPS, the asset-churn guard
 #include "vxl/Window.hpp"  // Window:: functions and WindowState
-#include "vxl/Input.hpp"   // Key, Mouse::Pos
+#include "vxl/Input.hpp"   // Key, Mouse, Input::GetChars, Gamepad, Touch
 #include "vxl/DateTime.hpp"      // DateTime and its pattern formatting
 #include "vxl/FileSystem.hpp"    // FileSystem:: paths and files, FormatBytes
 #include "vxl/TextEncoding.hpp"  // TextEncoding, OpenMode, WideToAnsi / AnsiToWide

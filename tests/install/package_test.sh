@@ -38,3 +38,12 @@ cmake -S "$here/hello" -B "$work/hello" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BU
 cmake --build "$work/hello" -j"$(nproc)" >/dev/null
 [ -f "$work/hello/engine/VoxilVersion" ] || { echo "the game's folder has no engine data" >&2; exit 1; }
 bash "$here/run_until_escape.sh" "$work/hello/hello"
+
+# A game with its own configuration, the star catcher example, built against the package: its
+# config.ini becomes the settings beside it, and the window opens at the size it asks for.
+cmake -S "$here/game_with_config" -B "$work/catcher" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DEXAMPLE_DIR="$source/examples/star_catcher" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$work/catcher" -j"$(nproc)" >/dev/null
+cmp "$source/examples/star_catcher/config.ini" "$work/catcher/engine/config.ini" ||
+  { echo "the game's config.ini was not installed beside it" >&2; exit 1; }
+KEEP_CONFIG=1 EXPECT_SIZE=800x450 bash "$here/run_until_escape.sh" "$work/catcher/star_catcher"

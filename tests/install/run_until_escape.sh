@@ -2,12 +2,14 @@
 # run_until_escape.sh PROGRAM: starts a copy of PROGRAM with its "engine" folder in a fresh run
 # folder, waits until its window shows a drawn frame (more than one colour in a screenshot of the
 # window), presses Escape, and expects exit code 0. Needs an X display.
+# A program built with its own configuration (voxil_add_game's CONFIG) keeps it: set
+# KEEP_CONFIG=1, and EXPECT_SIZE=WxH to check the client size the X server gives its window.
 set -uo pipefail
 source=$(realpath "$1")
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 cp "$source" "$run/" && cp -r "$(dirname "$source")/engine" "$run/engine"
-rm -f "$run/engine/config.ini"
+[ "${KEEP_CONFIG:-0}" = 1 ] || rm -f "$run/engine/config.ini"
 program=$run/$(basename "$source")
 cd "$run"
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} VOXIL_MESSAGE_BOX=stderr
@@ -26,6 +28,10 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 [ -n "$window" ] || fail "no window within 10 s"
+if [ -n "${EXPECT_SIZE:-}" ]; then
+  size=$(LANG=C xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+  [ "$size" = "$EXPECT_SIZE" ] || fail "the window is $size, not $EXPECT_SIZE"
+fi
 
 drawn=0
 for _ in $(seq 100); do

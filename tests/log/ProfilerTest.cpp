@@ -59,7 +59,11 @@ TEST_F(ProfilerChurn, ThirtyFramesOfCreatingAndReleasingEndTheRun) {
       "この動作が意図的であり、アプリを終了させたくない場合は engine/config.ini の [Asset] "
       "bEnableWarning を false に設定してください。";
   EXPECT_TRUE(Contains(errors, "[0] " + text + "\n")) << errors;
-  EXPECT_TRUE(Contains(errors, "[Voxil アセットエラー] " + text + "\n")) << errors;
+  // The box has the same text, broken into lines that fit the screen (80 columns when no
+  // window tells its width).
+  const std::string boxText = WrapForBox(text, BoxColumnsFor(0));
+  EXPECT_NE(boxText, text);
+  EXPECT_TRUE(Contains(errors, "[Voxil アセットエラー] " + boxText + "\n")) << errors;
 }
 
 TEST_F(ProfilerChurn, OnlyBothInEveryFrameCount) {
