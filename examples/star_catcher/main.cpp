@@ -1,7 +1,7 @@
 // Star catcher: stars fall at random places and speeds; catch them with the basket, miss three
-// and the round is over. Arrow keys or a gamepad's left stick (or d-pad) move; Space or the A
-// button starts again. Movement is in pixels per second, scaled by the frame time, so the game
-// plays the same at any frame rate.
+// and the round is over. Stars are two triangles, the ground's edge is a line. Arrow keys or a
+// gamepad's left stick (or d-pad) move; Space or the A button starts again. Movement is in pixels
+// per second, scaled by the frame time, so the game plays the same at any frame rate.
 #include <vxl/Voxil.hpp>
 
 #include <algorithm>
@@ -95,11 +95,17 @@ void Main() {
       lives = kLives;
     }
 
-    // The ground; a line along its top edge goes here once lines are drawable.
-    Rect(0, static_cast<int>(kBasketY) + 16, Window::Width(), Window::Height()).draw(Color(30, 40, 60));
+    // The ground, with a lit line along its top edge.
+    const double groundY = kBasketY + 16;
+    Rect(0, static_cast<int>(groundY), Window::Width(), Window::Height()).draw(Color(30, 40, 60));
+    Line(0, groundY, Window::Width(), groundY).draw(2, Palette::SkyBlue, Palette::Navy);
     for (const Star& star : stars) {
-      // Each star: a circle now; two triangles make its points once triangles are drawable.
-      Circle(star.pos.x, star.pos.y, star.radius).draw(Color(255, 220, 80));
+      // Each star: two triangles, one pointing up and one down, make its six points.
+      const Vec2 c = star.pos;
+      const double r = star.radius * 1.3, h = r * 0.5, w = r * 0.866;
+      const Color gold(255, 220, 80);
+      Triangle{{c.x, c.y - r}, {c.x + w, c.y + h}, {c.x - w, c.y + h}}.draw(gold);
+      Triangle{{c.x, c.y + r}, {c.x - w, c.y - h}, {c.x + w, c.y - h}}.draw(gold);
     }
     RectF(basketX - kBasketWidth / 2, kBasketY, kBasketWidth, 16).draw(Color(120, 200, 255));
 
