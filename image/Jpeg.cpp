@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <string>
 
 #include "image/Codecs.hpp"
+#include "vxl/Log.hpp"
 
 namespace vxl::codec {
 namespace {
@@ -54,7 +56,12 @@ class JpegHandles {
 
 // TurboJPEG answers -1 for warnings too (stray bytes before a marker, data that ends early);
 // libjpeg decodes such files whole or greys out only what is missing, so only errors fail.
-bool Failed(tjhandle tj, int result) { return result != 0 && tjGetErrorCode(tj) != TJERR_WARNING; }
+// An error is logged with TurboJPEG's reason, as nothing else would tell why the picture is empty.
+bool Failed(tjhandle tj, int result) {
+  if (result == 0 || tjGetErrorCode(tj) == TJERR_WARNING) return false;
+  Log(LogLevel::Fail, std::string("JPEG: ") + tjGetErrorStr2(tj));
+  return true;
+}
 
 }  // namespace
 
