@@ -214,6 +214,10 @@ TEST(Ranking, HugeFileIsReadOnlyAsFarAsATableGoes) {
   EXPECT_NE(log.find("ranking.txt"), std::string::npos) << log;
   ranking.insert(500);
   EXPECT_EQ(ReadBytes("ranking.txt"), kMark + "31000\n700\n");
+  // A line longer than any score ends the table there.
+  vxl::test::WriteBytes("ranking.txt", kMark + "31000\n" + std::string(kRankingLineLimit + 1, '7') + "\n500\n");
+  StderrOf([&] { ranking.load(); });
+  EXPECT_EQ(ranking.entries(), (Entries{31000, std::numeric_limits<std::int32_t>::max()}));
 }
 
 TEST(Ranking, Ordinals) {
