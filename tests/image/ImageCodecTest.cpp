@@ -185,10 +185,8 @@ TEST_F(ImageRoundTrip, FailedSaveKeepsTheOldFile) {
   for (const auto& entry : std::filesystem::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"kept.bmp", "kept.jpg", "kept.png"}));
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(saved[i]) << i;
-    EXPECT_EQ(ReadBytes(Path(names[i])), old) << names[i];
-  }
+  for (const bool s : saved) EXPECT_FALSE(s);
+  for (const char* name : {"kept.png", "kept.bmp", "kept.jpg"}) EXPECT_EQ(ReadBytes(Path(name)), old) << name;
   EXPECT_NE(log.find("BinaryWriter \"" + Path("kept.bmp") + "\""), std::string::npos) << log;
 }
 
