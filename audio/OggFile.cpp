@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "audio/WaveFiles.hpp"
 #include "file/Paths.hpp"
@@ -34,6 +35,14 @@ class OggInput {
   bool opened = false;
 };
 
+// 1 GiB of 16-bit stereo.
+constexpr std::size_t kMaxOggFrames = std::size_t{1} << 28;
+
+void LogTooLarge(const String& path) {
+  Log(LogLevel::Fail, u"Wave::load() : ファイル\"" + path + u"\" は長すぎるため読み込めません (" +
+                          Utf8ToString(std::to_string(kMaxOggFrames)) + u" サンプルまで)。");
+}
+
 void Append(Wave& wave, const char* bytes, long count, int channels) {
   const std::size_t values = static_cast<std::size_t>(count) / 2;
   const std::size_t at = wave.samples.size();
@@ -59,8 +68,20 @@ Wave ReadOgg(const String& path) {
   if (!info || (info->channels != 1 && info->channels != 2)) return {};
   const int channels = info->channels;
 
+  // The declared length is checked before anything is decoded: silence compresses some thousand
+  // times, so a small file can stand for gigabytes.
+  const ogg_int64_t declared = ov_pcm_total(&in.file, -1);
+  if (declared > static_cast<ogg_int64_t>(kMaxOggFrames)) {
+    LogTooLarge(path);
+    return {};
+  }
   Wave wave;
   wave.setSampleRate(info->rate > 0 ? static_cast<std::uint32_t>(std::min<long>(info->rate, 0x7FFFFFFF)) : 44100);
+  // Reserved at once for a length that music compresses to (a tenth or so), so the wave is not
+  // copied while it grows; a claim far beyond the file's bytes is not taken on trust.
+  const ogg_int64_t fileBytes = ov_raw_total(&in.file, -1);
+  if (declared > 0 && fileBytes > 0 && declared / 64 <= fileBytes)
+    wave.samples.reserve(static_cast<std::size_t>(declared));
   char buffer[kReadBytes];
   for (;;) {
     int section = 0;
@@ -71,7 +92,11 @@ Wave ReadOgg(const String& path) {
     const vorbis_info* now = ov_info(&in.file, section);
     if (!now || now->channels != channels) return {};
     Append(wave, buffer, got, channels);
-    if (wave.length() > Wave::kMaxFrames) return {};
+    // Where no length is declared (or it understates the stream), the decoding stops at the budget.
+    if (wave.length() > kMaxOggFrames) {
+      LogTooLarge(path);
+      return {};
+    }
   }
   return wave;
 }

@@ -131,13 +131,13 @@ bool CSoundFAudio::init() {
   return true;
 }
 
-std::shared_ptr<FAudioSound> CSoundFAudio::makeSound(const Wave& wave, double maxSpeed) {
+std::shared_ptr<FAudioSound> CSoundFAudio::makeSound(Wave wave, double maxSpeed) {
   auto s = std::make_shared<FAudioSound>();
-  s->wave = wave;
+  s->wave = std::move(wave);
   s->main.maxSpeed = maxSpeed;
   // One buffer holds the whole wave, and its byte count is 32 bits.
-  if (wave.length() <= Wave::kMaxFrames) {
-    s->main.voice = m_audio->createVoice(wave.sampleRate(),
+  if (s->wave.length() <= Wave::kMaxFrames) {
+    s->main.voice = m_audio->createVoice(s->wave.sampleRate(),
                                          static_cast<float>(std::clamp(maxSpeed, kMinSpeed, 1024.0)));
   }
   if (!s->main.voice) {
@@ -148,13 +148,13 @@ std::shared_ptr<FAudioSound> CSoundFAudio::makeSound(const Wave& wave, double ma
   return s;
 }
 
-std::uint32_t CSoundFAudio::create(const Wave& wave) {
+std::uint32_t CSoundFAudio::create(Wave wave) {
   if (!m_audio) return 0;
   if (wave.isEmpty()) {
     Log(LogLevel::Fail, "FAudio: 空の Wave から Sound を作成することはできません。");
     return 0;
   }
-  auto s = makeSound(wave, 2.0);
+  auto s = makeSound(std::move(wave), 2.0);
   if (!s->valid) {
     Log(LogLevel::Fail, "FAudio: Sound の作成に失敗しました。");
     return 0;

@@ -17,7 +17,8 @@ class IVoxilSound {
  public:
   virtual ~IVoxilSound() = default;
   virtual bool init() = 0;
-  virtual std::uint32_t create(const Wave& wave) = 0;
+  // Takes the wave by value: a caller that is done with its wave moves it in, uncopied.
+  virtual std::uint32_t create(Wave wave) = 0;
   virtual void release(std::uint32_t id) = 0;
   virtual bool play(std::uint32_t id) = 0;
   virtual void pause(std::uint32_t id) = 0;
@@ -83,7 +84,7 @@ class CSoundFAudio final : public IVoxilSound {
   CSoundFAudio& operator=(const CSoundFAudio&) = delete;
 
   bool init() override;
-  std::uint32_t create(const Wave& wave) override;
+  std::uint32_t create(Wave wave) override;
   void release(std::uint32_t id) override;
   bool play(std::uint32_t id) override;
   void pause(std::uint32_t id) override;
@@ -114,7 +115,7 @@ class CSoundFAudio final : public IVoxilSound {
 
  private:
   bool openMixer();
-  std::shared_ptr<FAudioSound> makeSound(const Wave& wave, double maxSpeed);
+  std::shared_ptr<FAudioSound> makeSound(Wave wave, double maxSpeed);
   std::shared_ptr<FAudioSound> find(std::uint32_t id) const { return m_sounds.get(id); }
   static bool changesAllowed(std::uint32_t id) { return id != 0; }
 

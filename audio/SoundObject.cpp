@@ -9,9 +9,9 @@ namespace {
 // Null while no engine runs: then every sound is the null sound and does nothing.
 IVoxilSound* Component() { return VoxilEngine::GetSound(); }
 
-std::uint32_t Create(const Wave& wave) {
+std::uint32_t Create(Wave wave) {
   IVoxilSound* sound = Component();
-  return sound ? sound->create(wave) : 0;
+  return sound ? sound->create(std::move(wave)) : 0;
 }
 
 }  // namespace
@@ -24,7 +24,10 @@ Sound::Sound(const Wave& wave, std::optional<LoopRange> loop) : Resource(Create(
   if (loop) setLoop(true, loop->begin, loop->end);
 }
 
-Sound::Sound(const String& path, std::optional<LoopRange> loop) : Sound(Wave::load(path), loop) {}
+// The loaded wave is moved into the sound, never copied.
+Sound::Sound(const String& path, std::optional<LoopRange> loop) : Resource(Create(Wave::load(path))) {
+  if (loop) setLoop(true, loop->begin, loop->end);
+}
 
 bool Sound::play() const {
   IVoxilSound* sound = Component();

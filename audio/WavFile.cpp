@@ -1,8 +1,5 @@
 // WAV files: RIFF chunks, PCM of 8 or 16 bits and IEEE float of 32 bits, one or two channels.
 // Every size in the file is checked against the bytes the file really holds.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +9,7 @@
 
 #include "audio/WaveFiles.hpp"
 #include "file/Paths.hpp"
+#include "file/ReplaceFile.hpp"
 #include "vxl/BinaryReader.hpp"
 #include "vxl/FileSystem.hpp"
 #include "vxl/Log.hpp"
@@ -148,24 +146,7 @@ Wave ReadWav(BinaryReader& file) {
 }
 
 bool WriteFileWhole(const String& path, const std::function<bool(std::FILE*)>& write) {
-  const String full = FileSystem::FullPath(path);
-  FileSystem::CreateParentDirectories(full);
-  std::string temp = ToPath(full).string() + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  fchmod(fd, 0644);
-  std::FILE* file = fdopen(fd, "wb");
-  if (!file) {
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  bool ok = write(file);
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), ToPath(full).c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  return ReplaceFileWith(ToPath(FileSystem::FullPath(path)), write);
 }
 
 bool WriteWav(const Wave& wave, const String& path) {

@@ -56,7 +56,10 @@ CSystem::~CSystem() {
 bool CSystem::checkEngineFolder() {
   std::error_code error;
   if (!std::filesystem::is_directory(kEngineFolder, error)) {
-    FailWithBox("engine フォルダがありません。");
+    // Which folder was looked for tells a user who started the program from elsewhere why.
+    Log(LogLevel::Error, "engine フォルダがありません。");
+    Log(LogLevel::Error, std::filesystem::absolute(kEngineFolder, error).lexically_normal().string());
+    platform::ShowMessageBox("engine フォルダがありません。", kErrorCaption);
     return false;
   }
   if (!std::filesystem::exists(kVersionFile, error)) {

@@ -3,7 +3,6 @@
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "file/Encoding.hpp"
@@ -17,13 +16,21 @@ namespace {
 
 using Tree = boost::property_tree::wptree;
 
-bool ReadBytes(const String& path, std::string& bytes) {
+enum class ReadResult { Read, Missing, TooLarge };
+
+// At most kMaxFileBytes + 1 bytes, whatever the file claims to be: one byte more than the limit
+// tells a file that is too large, also where no size can be asked (a pipe, a device).
+ReadResult ReadBytes(const String& path, std::string& bytes) {
   std::error_code error;
-  if (std::filesystem::is_directory(ToPath(path), error)) return false;
+  if (std::filesystem::is_directory(ToPath(path), error)) return ReadResult::Missing;
   std::ifstream file(ToPath(path), std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  if (!file) return ReadResult::Missing;
+  bytes.resize(INIReader::kMaxFileBytes + 1);
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (file.bad()) return ReadResult::Missing;
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  if (bytes.size() > INIReader::kMaxFileBytes) return ReadResult::TooLarge;
+  return ReadResult::Read;
 }
 
 // The encoding the bytes' mark names, as DetectEncoding reads it from the file. Taken from the
@@ -83,7 +90,13 @@ bool INIReader::CINIReader::open(const String& path) {
 
   const String full = FileSystem::FullPath(path);
   std::string bytes;
-  if (!ReadBytes(path, bytes)) return false;
+  const ReadResult read = ReadBytes(path, bytes);
+  if (read == ReadResult::TooLarge) {
+    Log(LogLevel::Warning, u"INIReader \"" + full + u"\" は " +
+                               Utf8ToString(std::to_string(kMaxFileBytes)) + u" バイトを超えるため読み込みません。");
+    return false;
+  }
+  if (read != ReadResult::Read) return false;
 
   const std::optional<String> text = Decode(bytes);
   try {

@@ -1,6 +1,8 @@
 #include "vxl/TextReader.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <string>
 
 #include "file/Encoding.hpp"
 #include "file/Paths.hpp"
@@ -31,11 +33,13 @@ class TextReader::CTextReader {
   String fullPath;
   TextEncoding encoding = TextEncoding::UTF8;
   bool opened = false;
+  std::size_t lineLimit = TextReader::kDefaultLineLimit;
 
  private:
   bool readByteLine(String& line);
   bool readUtf16Line(String& line);
   void endReading(std::u16string_view why);
+  void endAtLongLine();
 
   bool m_ended = false;  // the end of the file, or a point past which nothing can be read
   std::unique_ptr<encoding::Decoder> m_decoder;
@@ -113,6 +117,12 @@ bool TextReader::CTextReader::readByteLine(String& line) {
       if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
       break;
     }
+    if (bytes.size() == lineLimit) {
+      // The cut may split a character: what decodes before it is the line.
+      line = std::move(m_decoder->decode(bytes).text);
+      endAtLongLine();
+      return true;
+    }
     bytes.push_back(static_cast<char>(c));
   }
   encoding::Decoded decoded = m_decoder->decode(bytes);
@@ -137,6 +147,10 @@ bool TextReader::CTextReader::readUtf16Line(String& line) {
     }
     const auto unit = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
     if (unit == u'\n') break;
+    if (line.size() * 2 >= lineLimit) {
+      endAtLongLine();
+      break;
+    }
     if (unit != u'\r') line.push_back(unit);
   }
   return true;
@@ -145,6 +159,11 @@ bool TextReader::CTextReader::readUtf16Line(String& line) {
 void TextReader::CTextReader::endReading(std::u16string_view why) {
   m_ended = true;
   Log(LogLevel::Warning, u"TextReader \"" + m_callerPath + u"\" " + String(why));
+}
+
+void TextReader::CTextReader::endAtLongLine() {
+  endReading(u"に " + Utf8ToString(std::to_string(lineLimit)) +
+             u" バイトを超える行があったため、そこで読み込みを終了しました。");
 }
 
 TextReader::TextReader() : m_impl(std::make_shared<CTextReader>()) {}
@@ -162,6 +181,10 @@ bool TextReader::isOpened() const { return m_impl->opened; }
 void TextReader::close() { m_impl->close(); }
 
 bool TextReader::readLine(String& line) { return m_impl->readLine(line); }
+
+void TextReader::setLineLimit(std::size_t bytes) { m_impl->lineLimit = std::max<std::size_t>(bytes, 2); }
+
+std::size_t TextReader::lineLimit() const { return m_impl->lineLimit; }
 
 TextEncoding TextReader::encoding() const { return m_impl->encoding; }
 

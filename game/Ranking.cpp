@@ -2,11 +2,11 @@
 #include "game/Ranking.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <system_error>
 
+#include "file/ReplaceFile.hpp"
 #include "game/Number.hpp"
 #include "vxl/FileSystem.hpp"
 #include "vxl/Log.hpp"
@@ -49,29 +49,12 @@ std::string RankingFileText(const std::vector<std::int32_t>& entries) {
 
 bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
                  const std::function<void()>& beforeRename) {
-  std::filesystem::path temporary = target;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      vxl::Log(vxl::LogLevel::Fail, "\"" + temporary.string() + "\" に書き込めませんでした。\"" +
-                                        target.string() + "\" は変更していません。");
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  if (beforeRename) beforeRename();
-  std::error_code error;
-  std::filesystem::rename(temporary, target, error);
-  if (error) {
-    vxl::Log(vxl::LogLevel::Fail, "\"" + target.string() + "\" を置き換えられませんでした (" + error.message() + ")。");
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
+  const bool written = vxl::ReplaceFileWith(
+      target, [&](std::FILE* out) { return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(); },
+      beforeRename);
+  if (!written)
+    vxl::Log(vxl::LogLevel::Fail, "\"" + target.string() + "\" に書き込めませんでした。ファイルは変更していません。");
+  return written;
 }
 
 void Ranking::load() {
@@ -89,6 +72,8 @@ void Ranking::load() {
     reader.open(path);
   }
   m_fileUnreadable = !reader.isOpened() && vxl::FileSystem::Exists(path);
+  // A score takes a dozen bytes; a longer line is no table of ours and ends the reading there.
+  reader.setLineLimit(kRankingLineLimit);
   m_entries.clear();
   vxl::String line;
   while (m_entries.size() < kRankingPlaces && reader.readLine(line))

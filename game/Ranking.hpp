@@ -12,6 +12,8 @@
 namespace game {
 
 inline constexpr std::size_t kRankingPlaces = 6;
+// The bytes one line of the file may take, so that a file of any size is read in a moment.
+inline constexpr std::size_t kRankingLineLimit = 64;
 inline constexpr std::string_view kDefaultRankingText = "20000\n15000\n10000\n5000\n1000\n";
 
 // A score as the table stores it: 32-bit signed, scores beyond that range kept at its top.

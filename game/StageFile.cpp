@@ -23,6 +23,16 @@ std::string_view NextWord(std::string_view& rest) {
   return word;
 }
 
+// The side panel shows one line of the name; a longer one would only fill the glyph cache.
+vxl::String StageName(std::string_view word) {
+  vxl::String name = vxl::AnsiToWide(word.substr(0, kMaxStageNameLength * 4));
+  if (name.size() <= kMaxStageNameLength) return name;
+  std::size_t keep = kMaxStageNameLength;
+  if (name[keep - 1] >= 0xD800 && name[keep - 1] <= 0xDBFF) --keep;  // never half a surrogate pair
+  name.resize(keep);
+  return name;
+}
+
 std::string SizeText(vxl::Point size) { return std::to_string(size.x) + " × " + std::to_string(size.y); }
 
 }  // namespace
@@ -55,11 +65,18 @@ bool StageReader::readLine(std::string& line) {
   if (!buffer || !m_in.good()) return false;
   bool any = false;
   for (;;) {
+    if (m_bytesRead == kMaxFileBytes) {
+      vxl::Log(vxl::LogLevel::Warning, m_sourceName + ": " + std::to_string(kMaxFileBytes) +
+                                           " バイトを超えた先は読みません。");
+      m_in.setstate(std::ios::eofbit);
+      break;
+    }
     const int c = buffer->sbumpc();
     if (c == std::char_traits<char>::eof()) {
       m_in.setstate(std::ios::eofbit);
       break;
     }
+    ++m_bytesRead;
     any = true;
     if (c == '\n') break;
     if (line.size() < kMaxLineBytes) line.push_back(static_cast<char>(c));
@@ -133,7 +150,7 @@ StageRead StageReader::next(Stage& stage, vxl::Point maxArea) {
       setSize(line, stage.area, "AREA", maxArea);
     } else if (keyword == "STAGE") {
       const std::string_view name = NextWord(rest);
-      if (!name.empty()) stage.name = vxl::AnsiToWide(name);
+      if (!name.empty()) stage.name = StageName(name);
     }
   }
   return StageRead::NoMore;

@@ -17,6 +17,8 @@ namespace game {
 inline const vxl::Point kDefaultBlockSize{40, 20};
 inline const vxl::Point kDefaultArea{480, 480};
 inline const vxl::String kDefaultStageName = u"***";
+// A line of the side panel and more.
+inline constexpr std::size_t kMaxStageNameLength = 256;
 
 // What one stage read leaves behind. Sizes and name carry over to the next stage unless it sets
 // them again; the cells are the current stage's only, row by row, true for a block.
@@ -41,10 +43,13 @@ enum class StageRead { Stage, NoMore };
 // Reads stages from a stream. `maxArea` is the largest field a stage may ask for (the window):
 // sizes of zero or less, or a field larger than that, are refused with a warning and the previous
 // sizes stay. Lines longer than kMaxLineBytes are cut there; cells beyond the grid are dropped,
-// so a stage of any length costs memory in proportion to its grid only.
+// so a stage of any length costs memory in proportion to its grid only. Past kMaxFileBytes the
+// text ends (with a warning), so that no file makes a stage load take long. Names are cut to
+// kMaxStageNameLength UTF-16 units.
 class StageReader {
  public:
   static constexpr std::size_t kMaxLineBytes = 1 << 20;
+  static constexpr std::uint64_t kMaxFileBytes = 8 << 20;
 
   StageReader(std::istream& in, std::string sourceName) : m_in(in), m_sourceName(std::move(sourceName)) {}
 
@@ -60,6 +65,7 @@ class StageReader {
   std::istream& m_in;
   std::string m_sourceName;
   std::int64_t m_lineNumber = 0;
+  std::uint64_t m_bytesRead = 0;
 };
 
 // "data.txt" as the game reads it: opened afresh for every new game, read on stage by stage.

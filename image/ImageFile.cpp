@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "file/ReplaceFile.hpp"
 #include "image/Codecs.hpp"
 #include "vxl/Image.hpp"
 #include "vxl/Log.hpp"
@@ -47,24 +48,15 @@ bool ReadWholeFile(const String& path, std::vector<std::uint8_t>& out) {
   return true;
 }
 
-// Creates the missing parent folders and replaces the file with `bytes`. Writers that stand
-// for the engine's binary writer log an open failure as it does; the PNG writer logs nothing.
-bool WriteWholeFile(const String& path, const codec::Buffer& bytes, bool logOpenFailure) {
-  const std::filesystem::path target = ToFsPath(path);
-  std::error_code ignored;
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    if (logOpenFailure)
-      Log(LogLevel::Fail, u"BinaryWriter " + Quoted(path) + u" のオープンに失敗しました。");
-    return false;
-  }
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out) return true;
-  // A short write (a full disk) must not leave a truncated picture behind.
-  std::filesystem::remove(target, ignored);
-  return false;
+// Replaces the file with `bytes` through a temporary file beside it, so that a failed write (a
+// full disk) leaves the old file whole. Writers that stand for the engine's binary writer log a
+// failure as its open failure; the PNG writer logs nothing.
+bool WriteWholeFile(const String& path, const codec::Buffer& bytes, bool logFailure) {
+  const bool written = ReplaceFileWith(ToFsPath(path), [&](std::FILE* out) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  });
+  if (!written && logFailure) Log(LogLevel::Fail, u"BinaryWriter " + Quoted(path) + u" のオープンに失敗しました。");
+  return written;
 }
 
 codec::Buffer Encode(const Image& image, ImageFormat format) {

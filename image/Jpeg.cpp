@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <string>
 
 #include "image/Codecs.hpp"
+#include "vxl/Log.hpp"
 
 namespace vxl::codec {
 namespace {
@@ -52,6 +54,15 @@ class JpegHandles {
   tjhandle m_compressor = nullptr;
 };
 
+// TurboJPEG answers -1 for warnings too (stray bytes before a marker, data that ends early);
+// libjpeg decodes such files whole or greys out only what is missing, so only errors fail.
+// An error is logged with TurboJPEG's reason, as nothing else would tell why the picture is empty.
+bool Failed(tjhandle tj, int result) {
+  if (result == 0 || tjGetErrorCode(tj) == TJERR_WARNING) return false;
+  Log(LogLevel::Fail, std::string("JPEG: ") + tjGetErrorStr2(tj));
+  return true;
+}
+
 }  // namespace
 
 Image DecodeJPEG(Bytes file) {
@@ -61,8 +72,8 @@ Image DecodeJPEG(Bytes file) {
   tjhandle tj = handles.decompressor();
   if (!tj) return {};
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
-  if (tjDecompressHeader3(tj, file.data(), static_cast<unsigned long>(file.size()), &width, &height,
-                          &subsampling, &colourspace) != 0) {
+  if (Failed(tj, tjDecompressHeader3(tj, file.data(), static_cast<unsigned long>(file.size()), &width, &height,
+                                     &subsampling, &colourspace))) {
     handles.discardDecompressor();
     return {};
   }
@@ -70,10 +81,9 @@ Image DecodeJPEG(Bytes file) {
   if (!WithinReaderLimit(width, height)) return {};
   Image image = AllocateImage(width, height);
   if (image.isEmpty()) return {};
-  // Warnings count as failures too: a damaged file would otherwise load half grey.
-  if (tjDecompress2(tj, file.data(), static_cast<unsigned long>(file.size()),
-                    reinterpret_cast<unsigned char*>(image.data()), width,
-                    static_cast<int>(image.stride()), height, TJPF_RGBX, 0) != 0) {
+  if (Failed(tj, tjDecompress2(tj, file.data(), static_cast<unsigned long>(file.size()),
+                               reinterpret_cast<unsigned char*>(image.data()), width,
+                               static_cast<int>(image.stride()), height, TJPF_RGBX, 0))) {
     handles.discardDecompressor();
     return {};
   }

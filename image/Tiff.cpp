@@ -54,7 +54,16 @@ toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
 
 int CloseProc(thandle_t) { return 0; }
 toff_t SizeProc(thandle_t h) { return static_cast<MemoryFile*>(h)->size(); }
-int MapProc(thandle_t, void**, toff_t*) { return 0; }  // nothing mapped: libtiff reads instead
+// A file being read is handed to libtiff whole, as the mapping of a file opened by path is:
+// some layouts (uncompressed tiles) are read only through a mapping. libtiff never writes into
+// what a read-only open maps. A file being written grows, so it is never mapped.
+int MapProc(thandle_t h, void** base, toff_t* size) {
+  auto* f = static_cast<MemoryFile*>(h);
+  if (f->out || f->in.empty()) return 0;
+  *base = const_cast<std::uint8_t*>(f->in.data());
+  *size = f->in.size();
+  return 1;
+}
 void UnmapProc(thandle_t, void*, toff_t) {}
 
 // libtiff's messages are of no use to the engine's callers: a failure is an empty image.
@@ -136,7 +145,7 @@ bool ReadThroughRgba(TIFF* tif, Image& image) {
 
 Image DecodeTIFF(Bytes file) {
   MemoryFile memory{file};
-  TiffPtr tif = Open(memory, "rm");
+  TiffPtr tif = Open(memory, "r");
   if (!tif) return {};
   std::uint32_t width = 0, height = 0;
   TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);

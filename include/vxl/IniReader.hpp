@@ -1,6 +1,7 @@
 #pragma once
 // Reads an INI file and answers typed lookups by "Section.key", each with a default.
 // Copies share one loaded file.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -17,8 +18,11 @@ class INIReader {
   /// Loads the file in the encoding its byte-order mark names (code page 932 without one).
   /// A missing file answers false quietly; a malformed one (a duplicate section or key, a line
   /// that is neither comment, section nor key) is logged at level 1 and loads nothing.
-  /// Whatever was loaded before is forgotten, also when this load fails.
+  /// Whatever was loaded before is forgotten, also when this load fails. A file larger than
+  /// kMaxFileBytes is no settings file: it is refused with a warning, having been read no further.
   bool open(const String& path);
+  /// The largest settings file read.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
   bool isOpened() const;
   String path() const;  ///< full path of the loaded file; empty when nothing is loaded
 

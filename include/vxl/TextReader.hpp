@@ -1,5 +1,6 @@
 #pragma once
 // Reads a text file line by line. Copies share one open file, closed when the last copy goes.
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,14 @@ class TextReader {
   /// when no file is open. Bytes that are not text in the encoding end the reading there (with a
   /// warning in the log), as does a read error or a lone trailing byte in UTF-16.
   bool readLine(String& line);
+
+  // The most bytes of the file one line may take, its line feed not counted. A longer line is
+  // cut there and ends the reading (with a warning in the log), so that a file of any size costs
+  // at most this much memory and time per line. The limit holds for this reader's later files
+  // too; it is at least 2 (one UTF-16 unit).
+  static constexpr std::size_t kDefaultLineLimit = std::size_t{16} << 20;
+  void setLineLimit(std::size_t bytes);
+  std::size_t lineLimit() const;
 
   TextEncoding encoding() const;
   String path() const;  ///< full path; empty while closed

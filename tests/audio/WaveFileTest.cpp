@@ -232,6 +232,54 @@ TEST(OggVorbis, WavesOfOneBlockOrLessKeepEveryFrame) {
   }
 }
 
+// Ogg's page checksum: CRC-32 of polynomial 0x04C11DB7, unreflected, over the page with its
+// checksum field zero.
+std::uint32_t OggChecksum(std::string_view page) {
+  std::uint32_t crc = 0;
+  for (const char byte : page) {
+    crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(byte)) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// The stream's last page made to declare `frames` as the stream's length (its granule
+// position), as a file of long silence does, checksum mended.
+void DeclareLength(std::string& ogg, std::uint64_t frames) {
+  std::size_t last = 0;
+  for (std::size_t at = 0; at + 27 <= ogg.size();) {
+    last = at;
+    const auto segments = static_cast<unsigned char>(ogg[at + 26]);
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(ogg[at + 27 + i]);
+    at += 27 + segments + body;
+  }
+  const std::size_t segments = static_cast<unsigned char>(ogg[last + 26]);
+  std::size_t end = last + 27 + segments;
+  for (std::size_t i = 0; i < segments; ++i) end += static_cast<unsigned char>(ogg[last + 27 + i]);
+  for (int i = 0; i < 8; ++i) ogg[last + 6 + i] = static_cast<char>(frames >> (8 * i));
+  ogg.replace(last + 22, 4, 4, '\0');
+  ogg.replace(last + 22, 4, Le32(OggChecksum(std::string_view(ogg).substr(last, end - last))));
+}
+
+// A small file can stand for gigabytes of silence: the length the stream declares is checked
+// before anything is decoded, and a wave past 1 GiB of 16-bit stereo is refused with a log line.
+TEST(OggVorbis, DeclaredLengthPastTheBudgetIsRefusedBeforeDecoding) {
+  RunFolder folder(false);
+  // Pages of their own for the start and the end of the stream, as in a long file.
+  ASSERT_TRUE(Wave(441000, 44100, 440.0).save(u"tone.ogg"));
+  std::string ogg = ReadBytes("tone.ogg");
+  DeclareLength(ogg, 441000);  // the checksum mending itself keeps a loadable file
+  WriteBytes("same.ogg", ogg);
+  EXPECT_EQ(Wave(u"same.ogg").length(), 441000u);
+  DeclareLength(ogg, (std::uint64_t{1} << 28) + 1);
+  WriteBytes("long.ogg", ogg);
+  Wave wave;
+  const std::string log = StderrOf([&] { wave = Wave(u"long.ogg"); });
+  EXPECT_TRUE(wave.isEmpty());
+  EXPECT_NE(log.find("[1] Wave::load() : ファイル\"long.ogg\""), std::string::npos) << log;
+}
+
 // Fixtures made with libvorbisenc: 2,205 frames of 441 Hz at 22,050 Hz in one channel, and a
 // stream of three channels.
 TEST(OggVorbis, OneChannelGoesToBothAndThreeChannelsAreRefused) {

@@ -102,6 +102,29 @@ TEST(INIReader, MalformedFilesAreLoggedAndLoadNothing) {
   }
 }
 
+// A settings file is small: one at the limit loads, one byte more (or a sparse gigabyte) is
+// refused with a warning and read no further than the limit.
+TEST(INIReader, FilesPastTheSizeLimitAreRefused) {
+  RunFolder folder(false);
+  std::string atLimit = "[S]\nk = 1\n;";
+  atLimit.resize(INIReader::kMaxFileBytes - 1, 'x');
+  atLimit += '\n';
+  WriteBytes("limit.ini", atLimit);
+  INIReader ini;
+  ASSERT_TRUE(ini.open(u"limit.ini"));
+  EXPECT_EQ(ini.getInt(u"S.k", 0), 1);
+
+  WriteBytes("over.ini", atLimit + "\n");
+  test::WriteSparseFile("huge.ini", "[S]\nk = 1\n", std::uintmax_t{1} << 30);
+  for (const char* name : {"over.ini", "huge.ini"}) {
+    const std::string log = StderrOf([&] { EXPECT_FALSE(ini.open(Utf8ToString(name))); });
+    EXPECT_NE(log.find("[2] INIReader \"" + (std::filesystem::current_path() / name).string() + "\""),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(ini.getInt(u"S.k", 0), 0);
+  }
+}
+
 TEST(INIReader, MissingFileIsQuietAndAReloadForgetsTheFirstFile) {
   RunFolder folder(false);
   INIReader ini;

@@ -241,6 +241,36 @@ TEST(TextReader, BytesThatAreNotTextEndTheReadingWithAWarning) {
   }
 }
 
+// A line past the reader's limit is cut there and ends the reading with a warning, in every
+// encoding, so that a file of any size costs at most the limit: here the second line of each
+// file is the rest of a sparse gigabyte.
+TEST(TextReader, LinesPastTheLimitAreCutAndEndTheReading) {
+  RunFolder folder(false);
+  struct Case {
+    std::string head;
+    std::size_t limit;
+    String cut;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF" "ok\nabcdef", 4, u"abcd"},
+      {"ok\nabcdef", 4, u"abcd"},  // Ansi
+      {std::string("\xFF\xFE" "o\0k\0\n\0a\0b\0c\0", 14), 4, u"ab"},
+      {"\xEF\xBB\xBF" "ok\n\xE6\x97\xA5\xE6\x97\xA5", 4, u"日"},  // the cut splits a character
+      {"\xEF\xBB\xBF" "ok\n", TextReader::kDefaultLineLimit, String(TextReader::kDefaultLineLimit, u'\0')},
+  };
+  for (const Case& c : cases) {
+    test::WriteSparseFile("big.txt", c.head, std::uintmax_t{1} << 30);
+    TextReader reader(u"big.txt");
+    reader.setLineLimit(c.limit);
+    std::vector<String> lines;
+    const std::string log = StderrOf([&] { lines = ReadAllLines(reader); });
+    ASSERT_EQ(lines.size(), 2u) << c.head;
+    EXPECT_EQ(lines[0], u"ok");
+    EXPECT_TRUE(lines[1] == c.cut) << c.head << ": " << lines[1].size() << " units";
+    EXPECT_NE(log.find("[2] TextReader \"big.txt\" "), std::string::npos) << log;
+  }
+}
+
 TEST(TextReader, FailedOpenLeavesTheLineUntouched) {
   RunFolder folder(false);
   TextReader reader;

@@ -259,6 +259,21 @@ TEST(GameProgram, LosingEveryBallEndsTheGameRetryPlaysTheSameStageAgain) {
   game.endWithEscape();
 }
 
+// Started from a folder without "engine": the box says so, and the log names the folder that
+// was looked for, so that a player who started the game from elsewhere sees why.
+TEST(GameProgram, MissingEngineFolderLogsThePathSearched) {
+  RunFolder folder(/*withEngine=*/false);
+  ChildProcess game(BuiltRunDir() / "blockbreaker", folder.path(), {{"VOXIL_MESSAGE_BOX", "stderr"}});
+  EXPECT_EQ(game.wait(20s), 255);
+  const std::string log = game.errorOutput();
+  const std::string searched = (fs::canonical(folder.path()) / "engine").string();
+  const std::size_t line = log.find("engine フォルダがありません。\n");
+  ASSERT_NE(line, std::string::npos) << log;
+  const std::size_t next = log.find('\n', line) + 1;
+  EXPECT_NE(log.substr(next, log.find('\n', next) - next).find(searched), std::string::npos) << log;
+  EXPECT_NE(log.find("[Voxil エラー] engine フォルダがありません。"), std::string::npos) << log;
+}
+
 TEST(GameProgram, MissingStageFileLeadsBackToTheTitle) {
   RunFolder folder;
   Game game(folder);

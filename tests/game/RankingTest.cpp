@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -112,16 +116,69 @@ TEST(Ranking, UnreadableFileIsNeverReplaced) {
   EXPECT_EQ(ReadBytes("ranking.txt"), "31000\n");
 }
 
+// The names in the current folder, sorted.
+std::vector<std::string> FolderNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Standard error through a pipe, which the file size limit does not touch (up to a pipe's
+// buffer of text).
+std::string StderrThroughPipeOf(const std::function<void()>& action) {
+  int ends[2];
+  if (pipe(ends) != 0) return "(no pipe)";
+  std::fflush(stderr);
+  const int saved = dup(2);
+  dup2(ends[1], 2);
+  close(ends[1]);
+  action();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string text;
+  char buffer[4096];
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+  close(ends[0]);
+  return text;
+}
+
 TEST(Ranking, FailedWriteKeepsTheOldFileAndTheNewScoreInMemory) {
   RunFolder folder(false);
   folder.writeFile("ranking.txt", kDefaultFile);
-  std::filesystem::create_directory("ranking.txt.tmp");  // the temporary file cannot be made
   Ranking ranking;
   ranking.load();
-  const std::string log = StderrOf([&] { ranking.insert(12000); });
+  // The write fails part-way, as on a full disk.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 8;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string log = StderrThroughPipeOf([&] { ranking.insert(12000); });
+  setrlimit(RLIMIT_FSIZE, &previous);
   EXPECT_EQ(ReadBytes("ranking.txt"), kDefaultFile);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"ranking.txt"});  // no temporary file left
   EXPECT_EQ(ranking.entries(), (Entries{20000, 15000, 12000, 10000, 5000, 1000}));
   EXPECT_NE(log.find("ranking.txt"), std::string::npos) << log;
+}
+
+// Two programs saving at once each write a temporary file of their own: the one that renames
+// last wins whole, and neither publishes the other's bytes or fails for the other's rename.
+TEST(Ranking, WritersInterleavedEachKeepTheirOwnTemporaryFile) {
+  RunFolder folder(false);
+  folder.writeFile("ranking.txt", kDefaultFile);
+  bool inner = false;
+  const bool outer = ReplaceFile("ranking.txt", RankingFileText({1}), [&] {
+    inner = ReplaceFile("ranking.txt", RankingFileText({2}));
+    EXPECT_EQ(ReadBytes("ranking.txt"), kMark + "2\n");
+  });
+  EXPECT_TRUE(inner);
+  EXPECT_TRUE(outer);
+  EXPECT_EQ(ReadBytes("ranking.txt"), kMark + "1\n");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"ranking.txt"});
 }
 
 TEST(Ranking, KillBetweenWritingAndRenamingLosesNothing) {
@@ -136,13 +193,31 @@ TEST(Ranking, KillBetweenWritingAndRenamingLosesNothing) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(ReadBytes("ranking.txt"), kDefaultFile);
-  EXPECT_EQ(ReadBytes("ranking.txt.tmp"), kMark + "1\n2\n3\n");  // the new table was complete
+  const std::vector<std::string> names = FolderNames();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(ReadBytes(names[1]), kMark + "1\n2\n3\n");  // the new table was complete
   // What the killed write left behind does not stand in the way of the next one.
   Ranking ranking;
   ranking.load();
   ranking.insert(16000);
   EXPECT_EQ(ReadBytes("ranking.txt"), kMark + "20000\n16000\n15000\n10000\n5000\n1000\n");
-  EXPECT_FALSE(std::filesystem::exists("ranking.txt.tmp"));
+}
+
+// A ranking line needs a dozen bytes: a sparse gigabyte is read only as far as a table goes,
+// with a warning, and the next score writes a small file again.
+TEST(Ranking, HugeFileIsReadOnlyAsFarAsATableGoes) {
+  RunFolder folder(false);
+  vxl::test::WriteSparseFile("ranking.txt", kMark + "31000\n700", std::uintmax_t{1} << 30);
+  Ranking ranking;
+  const std::string log = StderrOf([&] { ranking.load(); });
+  EXPECT_EQ(ranking.entries(), (Entries{31000, 700}));
+  EXPECT_NE(log.find("ranking.txt"), std::string::npos) << log;
+  ranking.insert(500);
+  EXPECT_EQ(ReadBytes("ranking.txt"), kMark + "31000\n700\n");
+  // A line longer than any score ends the table there.
+  vxl::test::WriteBytes("ranking.txt", kMark + "31000\n" + std::string(kRankingLineLimit + 1, '7') + "\n500\n");
+  StderrOf([&] { ranking.load(); });
+  EXPECT_EQ(ranking.entries(), (Entries{31000, std::numeric_limits<std::int32_t>::max()}));
 }
 
 TEST(Ranking, Ordinals) {

@@ -9,6 +9,7 @@
 #include "game/StageFile.hpp"
 #include "support/Files.hpp"
 #include "support/RunFolder.hpp"
+#include "vxl/TextEncoding.hpp"
 
 namespace game {
 namespace {
@@ -169,6 +170,40 @@ TEST(StageFile, MemoryFollowsTheGridNotTheFile) {
   StderrOf([&] { stages = ReadAll(text); });
   ASSERT_EQ(stages.size(), 1u);
   EXPECT_EQ(stages[0].cells.size(), 640u * 480u);
+}
+
+// A stage load never reads more than a stage file can hold: a sparse 2 GB data.txt ends at the
+// limit with a warning, and a stage behind the limit is never reached.
+TEST(StageFile, ReadingStopsAtTheFileLimit) {
+  vxl::test::RunFolder folder(false);
+  vxl::test::WriteSparseFile("data.txt", "STAGE a\nDATA\nEND\n", std::uintmax_t{2} << 30);
+  StageFile file;
+  Stage stage;
+  ASSERT_TRUE(file.open("data.txt"));
+  ASSERT_EQ(file.next(stage, kWindow), StageRead::Stage);
+  std::string log = StderrOf([&] { EXPECT_EQ(file.next(stage, kWindow), StageRead::NoMore); });
+  EXPECT_NE(log.find("data.txt"), std::string::npos) << log;
+
+  std::string hidden(StageReader::kMaxFileBytes, '\n');
+  hidden += "STAGE late\nDATA\nEND\n";
+  std::vector<Stage> stages;
+  log = StderrOf([&] { stages = ReadAll(hidden); });
+  EXPECT_TRUE(stages.empty());
+  EXPECT_NE(log.find("data.txt"), std::string::npos) << log;
+}
+
+// The side panel shows one line of the name: 5,300 distinct kanji (a name that would fill
+// glyph atlases on every frame) keep only their first kMaxStageNameLength.
+TEST(StageFile, LongNamesAreCut) {
+  std::string kanji;  // code page 932: kanji lead bytes 0x89-0x9F and 0xE0-0xEA, trail bytes 0x40-0xFC but 0x7F
+  for (int lead = 0x89; lead <= 0xEA && kanji.size() < 2 * 5300; lead = lead == 0x9F ? 0xE0 : lead + 1)
+    for (int trail = 0x40; trail <= 0xFC && kanji.size() < 2 * 5300; ++trail)
+      if (trail != 0x7F) kanji += {static_cast<char>(lead), static_cast<char>(trail)};
+  ASSERT_EQ(kanji.size(), 2u * 5300);
+  const std::vector<Stage> stages = ReadAll("STAGE " + kanji + "\nDATA\nEND\n");
+  ASSERT_EQ(stages.size(), 1u);
+  EXPECT_EQ(stages[0].name.size(), kMaxStageNameLength);
+  EXPECT_EQ(stages[0].name, vxl::AnsiToWide(kanji).substr(0, kMaxStageNameLength));
 }
 
 TEST(StageFile, OpeningTwiceStartsAgainAndMissingFilesAreReported) {

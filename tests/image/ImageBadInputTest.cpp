@@ -263,6 +263,56 @@ TEST(BadImageInput, UnsupportedDepthsAndCompression) {
   EXPECT_TRUE(codec::DecodePPM(Text("P3\n1 1\n256\n1 2 3")).isEmpty());  // maximum 256
 }
 
+// Where a JPEG's start-of-scan header begins and ends (the coded pixels follow it). Segments
+// are walked by their lengths, as table bytes may look like markers.
+std::pair<std::size_t, std::size_t> ScanHeader(const Buffer& jpeg) {
+  std::size_t i = 2;
+  while (i + 3 < jpeg.size()) {
+    const std::size_t end = i + 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
+    if (jpeg[i + 1] == 0xDA) return {i, end};
+    i = end;
+  }
+  return {jpeg.size(), jpeg.size()};
+}
+
+// Where libjpeg only warns (stray bytes before a marker, coded data that ends early) the picture
+// decodes as libjpeg gives it; an error still gives an empty image, with a log line.
+TEST(JpegReader, WarningsDecodeAndErrorsAreRefusedWithALogLine) {
+  const Buffer clean = codec::EncodeJPEG(test::QuadrantPicture(64), 90);
+  const Image expected = codec::DecodeJPEG(clean);
+  ASSERT_FALSE(expected.isEmpty());
+  Buffer strayInHeader = clean;
+  strayInHeader.insert(strayInHeader.begin() + 2, {0x00, 0x11, 0x22});  // after the start marker
+  Buffer strayBeforeEnd = clean;
+  strayBeforeEnd.insert(strayBeforeEnd.end() - 2, {0x01, 0x02, 0x03, 0x04});  // before the end marker
+  for (const Buffer* file : {&strayInHeader, &strayBeforeEnd}) {
+    Image image;
+    const std::string log = test::CaptureLog([&] { image = codec::DecodeJPEG(*file); });
+    EXPECT_TRUE(image.width() == expected.width() && image.height() == expected.height() &&
+                std::equal(image.begin(), image.end(), expected.begin()));
+    EXPECT_EQ(log, "");
+  }
+  // Cut in the middle of the coded data: the rows that arrived are there, the rest is grey.
+  const Buffer cut(clean.begin(), clean.begin() + static_cast<std::ptrdiff_t>((ScanHeader(clean).second + clean.size()) / 2));
+  const Image part = codec::DecodeJPEG(cut);
+  ASSERT_EQ(part.width(), expected.width());
+  ASSERT_EQ(part.height(), expected.height());
+  test::ExpectNear(part.at(0, 0), expected.at(0, 0), 8, "first row");
+
+  Buffer noHeight = clean;
+  for (std::size_t i = 0; i + 8 < noHeight.size(); ++i)
+    if (noHeight[i] == 0xFF && noHeight[i + 1] == 0xC0) {  // start of frame: height big-endian at +5
+      noHeight[i + 5] = noHeight[i + 6] = 0;
+      break;
+    }
+  Image refused;
+  const std::string log = test::CaptureLog([&] { refused = codec::DecodeJPEG(noHeight); });
+  EXPECT_TRUE(refused.isEmpty());
+  EXPECT_NE(log.find("[1] JPEG: "), std::string::npos) << log;
+  // An error leaves the shared decoder ready for the next file.
+  EXPECT_FALSE(codec::DecodeJPEG(clean).isEmpty());
+}
+
 // Every format, cut short anywhere: nothing read out of bounds, and an empty image wherever
 // the pixel data is incomplete.
 TEST(BadImageInput, TruncatedAndEmptyFiles) {
@@ -282,8 +332,15 @@ TEST(BadImageInput, TruncatedAndEmptyFiles) {
       const Buffer cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
       const Image image = codec::Decode(cut, format);
       // OpenJPEG decodes what it has of a truncated code stream, a PPM cut inside its last
-      // number still reads as numbers and a GIF without its trailer byte is complete;
-      // everything else refuses.
+      // number still reads as numbers, a GIF without its trailer byte is complete and a JPEG
+      // cut in its coded data decodes grey where it ends, as libjpeg does (one cut inside the
+      // scan header may too); everything else refuses.
+      if (format == ImageFormat::JPEG && size >= ScanHeader(whole).first) {
+        if (size >= ScanHeader(whole).second) {
+          EXPECT_FALSE(image.isEmpty()) << "JPEG at " << size;
+        }
+        continue;
+      }
       const bool detectable = format != ImageFormat::JPEG2000 &&
                               (format != ImageFormat::PPM || size + 4 < whole.size()) &&
                               (format != ImageFormat::GIF || size + 1 < whole.size());

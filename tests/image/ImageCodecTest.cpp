@@ -1,4 +1,7 @@
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 
 #include "ImageTestSupport.hpp"
@@ -151,6 +154,40 @@ TEST_F(ImageRoundTrip, FailuresAreLoggedWithTheirFixedTexts) {
   EXPECT_EQ(log, "[1] BinaryWriter \"" + blocked + "/x.bmp\" のオープンに失敗しました。\n");
   log = test::CaptureLog([&] { EXPECT_FALSE(SamplePicture().save(Utf8ToString(blocked + "/x.png"))); });
   EXPECT_EQ(log, "");
+}
+
+// A write that fails part-way (here the file size limit, as a full disk would) leaves the
+// picture that was there before whole, and no temporary file behind.
+TEST_F(ImageRoundTrip, FailedSaveKeepsTheOldFile) {
+  const std::vector<std::uint8_t> old(100, 'o');
+  for (const char* name : {"kept.png", "kept.bmp", "kept.jpg"}) test::WriteBytes(Path(name), old);
+  Image noise(64, 64);  // some kilobytes in every format
+  std::uint32_t seed = 1;
+  for (Color& c : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    const auto byte = [&](int shift) { return static_cast<std::uint8_t>(seed >> shift); };
+    c = Color(byte(24), byte(16), byte(8));
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 1000;  // every picture below is larger
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool saved[3] = {};
+  const std::string log = test::CaptureLog([&] {
+    saved[0] = noise.save(WPath("kept.png"));
+    saved[1] = noise.save(WPath("kept.bmp"));
+    saved[2] = noise.save(WPath("kept.jpg"));
+  });
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"kept.bmp", "kept.jpg", "kept.png"}));
+  for (const bool s : saved) EXPECT_FALSE(s);
+  for (const char* name : {"kept.png", "kept.bmp", "kept.jpg"}) EXPECT_EQ(ReadBytes(Path(name)), old) << name;
+  EXPECT_NE(log.find("BinaryWriter \"" + Path("kept.bmp") + "\""), std::string::npos) << log;
 }
 
 TEST(ImageMemoryEncoders, ProduceCompleteFiles) {

@@ -22,6 +22,13 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// `head`, then zeros up to `size` bytes that take no room on the disk (the file is truncated
+// upwards): a file of any size for a reader to meet.
+inline void WriteSparseFile(const std::filesystem::path& path, const std::string& head, std::uintmax_t size) {
+  WriteBytes(path, head);
+  std::filesystem::resize_file(path, size);
+}
+
 inline std::string StderrOf(const std::function<void()>& action) {
   testing::internal::CaptureStderr();
   action();

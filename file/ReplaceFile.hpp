@@ -1,0 +1,17 @@
+#pragma once
+// Replacing a file whole: the new bytes go to a temporary file of a unique name beside the
+// target, which reaches the disk (the file and then its folder synced) before it is renamed over
+// the target. Every failure, a full disk included, leaves the old file as it was.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+namespace vxl {
+
+// `write` fills the temporary file and returns false when a write failed. `beforeRename` runs
+// between the sync and the rename (tests stop the process there). Missing parent folders are
+// made. False when anything failed; the temporary file is then removed.
+bool ReplaceFileWith(const std::filesystem::path& target, const std::function<bool(std::FILE*)>& write,
+                     const std::function<void()>& beforeRename = {});
+
+}  // namespace vxl
