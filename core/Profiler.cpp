@@ -8,7 +8,7 @@
 #include "platform/Video.hpp"
 #include "vxl/Log.hpp"
 #include "vxl/String.hpp"
-#include "window/Window.hpp"
+#include "window/MainWindow.hpp"
 
 namespace vxl {
 namespace {

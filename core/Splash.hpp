@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Splash.hpp"
+#include "platform/SplashWindow.hpp"
 #include "vxl/Image.hpp"
 
 namespace vxl {

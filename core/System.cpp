@@ -24,7 +24,7 @@
 #include "vxl/Profiler.hpp"
 #include "vxl/System.hpp"
 #include "vxl/Window.hpp"
-#include "window/Window.hpp"
+#include "window/MainWindow.hpp"
 
 namespace vxl {
 namespace {

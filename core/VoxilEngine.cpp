@@ -17,7 +17,7 @@
 #include "graphics/Texture.hpp"
 #include "gui/GUI.hpp"
 #include "input/Input.hpp"
-#include "window/Window.hpp"
+#include "window/MainWindow.hpp"
 
 namespace vxl {
 

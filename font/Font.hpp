@@ -11,7 +11,7 @@
 #include "core/Handle.hpp"
 #include "font/GlyphCache.hpp"
 #include "font/TextLayout.hpp"
-#include "platform/Font.hpp"
+#include "platform/FontFace.hpp"
 #include "vxl/Color.hpp"
 #include "vxl/Geometry.hpp"
 #include "vxl/Image.hpp"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Font.hpp"
+#include "platform/FontFace.hpp"
 #include "vxl/Geometry.hpp"
 
 namespace vxl {

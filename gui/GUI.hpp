@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/Handle.hpp"
-#include "gui/Window.hpp"
+#include "gui/GuiWindow.hpp"
 
 namespace vxl {
 

@@ -12,7 +12,7 @@
 #include "vxl/Input.hpp"
 #include "vxl/Log.hpp"
 #include "vxl/Window.hpp"
-#include "window/Window.hpp"
+#include "window/MainWindow.hpp"
 
 namespace vxl {
 namespace {

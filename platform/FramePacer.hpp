@@ -35,24 +35,24 @@ class FramePacer {
   // sleeps have been seen to come back coarsely late.
   void afterPresent();
 
-  bool pacing() const { return pacing_; }
-  Clock::duration interval() const { return interval_; }
-  int refreshHz() const { return refreshHz_; }
+  bool pacing() const { return m_pacing; }
+  Clock::duration interval() const { return m_interval; }
+  int refreshHz() const { return m_refreshHz; }
 
  private:
-  int refreshHz_;
-  Clock::duration interval_;
-  bool pacing_;
-  bool distrusted_ = false;  // pacing because the swap was seen not to wait
-  int fastPresents_ = 0;     // in a row
-  int slowPresents_ = 0;     // in a row, while distrusted
-  Clock::time_point lastPresent_{};
-  Clock::time_point deadline_{};
+  int m_refreshHz;
+  Clock::duration m_interval;
+  bool m_pacing;
+  bool m_distrusted = false;  // pacing because the swap was seen not to wait
+  int m_fastPresents = 0;     // in a row
+  int m_slowPresents = 0;     // in a row, while distrusted
+  Clock::time_point m_lastPresent{};
+  Clock::time_point m_deadline{};
   // How late sleeps come back after their deadline: the least of the last window of them.
   static constexpr int kSleepsPerWindow = 16;
-  Clock::duration sleepLateness_{};
-  Clock::duration windowBest_{};
-  int sleepsInWindow_ = 0;
+  Clock::duration m_sleepLateness{};
+  Clock::duration m_windowBest{};
+  int m_sleepsInWindow = 0;
 };
 
 }  // namespace vxl::platform

@@ -43,20 +43,20 @@ TextureHandle GpuGL::createTexture(std::int32_t width, std::int32_t height, Pixe
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
-  boundTextures_[0][0] = boundTextures_[0][1] = kUnknown;  // the binding above disturbed unit 0
+  m_boundTextures[0][0] = m_boundTextures[0][1] = kUnknown;  // the binding above disturbed unit 0
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &t.name);
     return {};
   }
   const TextureHandle id{nextId()};
-  textures_[id.id] = t;
+  m_textures[id.id] = t;
   return id;
 }
 
 bool GpuGL::updateTexture(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
                           std::int32_t height, const void* pixels, std::int32_t rowPixels) {
-  auto it = textures_.find(texture.id);
-  if (it == textures_.end()) return false;
+  auto it = m_textures.find(texture.id);
+  if (it == m_textures.end()) return false;
   const bool a8 = it->second.format == PixelFormat::A8;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, it->second.name);
@@ -68,10 +68,10 @@ bool GpuGL::updateTexture(TextureHandle texture, std::int32_t x, std::int32_t y,
 }
 
 void GpuGL::destroyTexture(TextureHandle texture) {
-  auto it = textures_.find(texture.id);
-  if (it == textures_.end() || !current()) return;
+  auto it = m_textures.find(texture.id);
+  if (it == m_textures.end() || !current()) return;
   glDeleteTextures(1, &it->second.name);
-  textures_.erase(it);
+  m_textures.erase(it);
   forgetTextureBindings();
 }
 
@@ -79,17 +79,17 @@ void GpuGL::bindTexture(ShaderStage stage, std::int32_t slot, TextureHandle text
   // Both stages read the same texture units in GL; the vertex stage uses units 2 and 3.
   const std::int32_t unit = slot + (stage == ShaderStage::Vertex ? 2 : 0);
   if (unit < 0 || unit > 3) return;
-  std::uint32_t& bound = boundTextures_[unit / 2][unit % 2];
+  std::uint32_t& bound = m_boundTextures[unit / 2][unit % 2];
   if (bound == texture.id) return;
   bound = texture.id;
-  auto it = textures_.find(texture.id);
+  auto it = m_textures.find(texture.id);
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-  glBindTexture(GL_TEXTURE_2D, it == textures_.end() ? 0 : it->second.name);
+  glBindTexture(GL_TEXTURE_2D, it == m_textures.end() ? 0 : it->second.name);
   glActiveTexture(GL_TEXTURE0);
 }
 
 void GpuGL::forgetTextureBindings() {
-  for (auto& stage : boundTextures_) stage[0] = stage[1] = kUnknown;
+  for (auto& stage : m_boundTextures) stage[0] = stage[1] = kUnknown;
 }
 
 // ---- Buffers ----
@@ -109,20 +109,20 @@ BufferHandle GpuGL::createBuffer(BufferKind kind, std::size_t bytes) {
     return {};
   }
   const BufferHandle id{nextId()};
-  buffers_[id.id] = b;
+  m_buffers[id.id] = b;
   return id;
 }
 
 void GpuGL::destroyBuffer(BufferHandle buffer) {
-  auto it = buffers_.find(buffer.id);
-  if (it == buffers_.end() || !current()) return;
+  auto it = m_buffers.find(buffer.id);
+  if (it == m_buffers.end() || !current()) return;
   glDeleteBuffers(1, &it->second.name);
-  buffers_.erase(it);
+  m_buffers.erase(it);
 }
 
 void* GpuGL::mapBuffer(BufferHandle buffer, std::size_t offset, std::size_t bytes, bool discard) {
-  auto it = buffers_.find(buffer.id);
-  if (it == buffers_.end() || offset + bytes > it->second.bytes || bytes == 0) return nullptr;
+  auto it = m_buffers.find(buffer.id);
+  if (it == m_buffers.end() || offset + bytes > it->second.bytes || bytes == 0) return nullptr;
   GLbitfield access = GL_MAP_WRITE_BIT;
   access |= discard ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
   glBindBuffer(GL_COPY_WRITE_BUFFER, it->second.name);
@@ -131,8 +131,8 @@ void* GpuGL::mapBuffer(BufferHandle buffer, std::size_t offset, std::size_t byte
 }
 
 bool GpuGL::unmapBuffer(BufferHandle buffer) {
-  auto it = buffers_.find(buffer.id);
-  if (it == buffers_.end()) return false;
+  auto it = m_buffers.find(buffer.id);
+  if (it == m_buffers.end()) return false;
   glBindBuffer(GL_COPY_WRITE_BUFFER, it->second.name);
   const bool ok = glUnmapBuffer(GL_COPY_WRITE_BUFFER) == GL_TRUE;
   glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
@@ -140,8 +140,8 @@ bool GpuGL::unmapBuffer(BufferHandle buffer) {
 }
 
 void GpuGL::bindUniformBuffer(std::int32_t slot, BufferHandle buffer) {
-  auto it = buffers_.find(buffer.id);
-  glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(slot), it == buffers_.end() ? 0 : it->second.name);
+  auto it = m_buffers.find(buffer.id);
+  glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(slot), it == m_buffers.end() ? 0 : it->second.name);
 }
 
 // ---- Shaders and programs ----
@@ -166,39 +166,39 @@ ShaderHandle GpuGL::createShader(ShaderStage stage, const std::string& source, s
     return {};
   }
   const ShaderHandle id{nextId()};
-  shaders_[id.id] = s;
+  m_shaders[id.id] = s;
   return id;
 }
 
 void GpuGL::destroyShader(ShaderHandle shader) {
-  auto it = shaders_.find(shader.id);
-  if (it == shaders_.end() || !current()) return;
+  auto it = m_shaders.find(shader.id);
+  if (it == m_shaders.end() || !current()) return;
   glDeleteShader(it->second.name);
-  shaders_.erase(it);
+  m_shaders.erase(it);
 }
 
 ProgramHandle GpuGL::linkProgram(ShaderHandle vertexShader, ShaderHandle pixelShader, std::string& log) {
   log.clear();
-  auto vs = shaders_.find(vertexShader.id);
-  auto ps = shaders_.find(pixelShader.id);
-  if (vs == shaders_.end() || ps == shaders_.end()) return {};
+  auto vs = m_shaders.find(vertexShader.id);
+  auto ps = m_shaders.find(pixelShader.id);
+  if (vs == m_shaders.end() || ps == m_shaders.end()) return {};
   const std::pair key{vertexShader, pixelShader};
-  if (auto found = programsByPair_.find(key); found != programsByPair_.end()) return found->second;
+  if (auto found = m_programsByPair.find(key); found != m_programsByPair.end()) return found->second;
   const GLuint program = link(vs->second.name, ps->second.name, log);
   ProgramHandle id;
   if (program) {
     id = ProgramHandle{nextId()};
-    programs_[id.id] = program;
+    m_programs[id.id] = program;
   }
-  programsByPair_.emplace(key, id);  // a failed pair is not linked again
+  m_programsByPair.emplace(key, id);  // a failed pair is not linked again
   return id;
 }
 
 void GpuGL::bindProgram(ProgramHandle program) {
-  if (program.id == boundProgram_) return;
-  boundProgram_ = program.id;
-  auto it = programs_.find(program.id);
-  glUseProgram(it == programs_.end() ? 0 : it->second);
+  if (program.id == m_boundProgram) return;
+  m_boundProgram = program.id;
+  auto it = m_programs.find(program.id);
+  glUseProgram(it == m_programs.end() ? 0 : it->second);
 }
 
 GpuGL::Name GpuGL::link(Name vs, Name ps, std::string& log) {
@@ -227,7 +227,7 @@ GpuGL::Name GpuGL::link(Name vs, Name ps, std::string& log) {
     const GLint location = glGetUniformLocation(program, samplers[unit]);
     if (location >= 0) glUniform1i(location, unit);
   }
-  boundProgram_ = kUnknown;  // the program above is bound now, whatever was before
+  m_boundProgram = kUnknown;  // the program above is bound now, whatever was before
   return program;
 }
 
@@ -240,13 +240,13 @@ LayoutHandle GpuGL::createInputLayout(const std::vector<VertexElement>& elements
   glGenVertexArrays(1, &layout.vertexArray);
   if (!layout.vertexArray) return {};
   const LayoutHandle id{nextId()};
-  layouts_[id.id] = layout;
+  m_layouts[id.id] = layout;
   return id;
 }
 
 void GpuGL::bindInputLayout(LayoutHandle layoutId, BufferHandle vertexBuffer, BufferHandle indexBuffer) {
-  auto it = layouts_.find(layoutId.id);
-  if (it == layouts_.end()) {
+  auto it = m_layouts.find(layoutId.id);
+  if (it == m_layouts.end()) {
     glBindVertexArray(0);
     return;
   }
@@ -255,10 +255,10 @@ void GpuGL::bindInputLayout(LayoutHandle layoutId, BufferHandle vertexBuffer, Bu
   if (layout.vertexBuffer == vertexBuffer && layout.indexBuffer == indexBuffer) return;
   layout.vertexBuffer = vertexBuffer;
   layout.indexBuffer = indexBuffer;
-  auto vb = buffers_.find(vertexBuffer.id);
-  auto ib = buffers_.find(indexBuffer.id);
-  glBindBuffer(GL_ARRAY_BUFFER, vb == buffers_.end() ? 0 : vb->second.name);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib == buffers_.end() ? 0 : ib->second.name);
+  auto vb = m_buffers.find(vertexBuffer.id);
+  auto ib = m_buffers.find(indexBuffer.id);
+  glBindBuffer(GL_ARRAY_BUFFER, vb == m_buffers.end() ? 0 : vb->second.name);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib == m_buffers.end() ? 0 : ib->second.name);
   for (const VertexElement& e : layout.elements) {
     const auto location = static_cast<GLuint>(e.location);
     glEnableVertexAttribArray(location);
@@ -274,14 +274,14 @@ void GpuGL::bindInputLayout(LayoutHandle layoutId, BufferHandle vertexBuffer, Bu
 
 BlendHandle GpuGL::createBlendState(const BlendState& state) {
   const BlendHandle id{nextId()};
-  blendStates_[id.id] = state;
+  m_blendStates[id.id] = state;
   return id;
 }
 
 void GpuGL::bindBlendState(BlendHandle state) {
-  auto it = blendStates_.find(state.id);
-  if (it == blendStates_.end() || state == boundBlend_) return;
-  boundBlend_ = state;
+  auto it = m_blendStates.find(state.id);
+  if (it == m_blendStates.end() || state == m_boundBlend) return;
+  m_boundBlend = state;
   const BlendState& s = it->second;
   if (s.enable) {
     glEnable(GL_BLEND);
@@ -295,16 +295,16 @@ void GpuGL::bindBlendState(BlendHandle state) {
 
 DepthStencilHandle GpuGL::createDepthStencilState(const DepthState& depth, const StencilState& stencil) {
   const DepthStencilHandle id{nextId()};
-  depthStates_[id.id] = {depth, stencil};
+  m_depthStates[id.id] = {depth, stencil};
   return id;
 }
 
 void GpuGL::bindDepthStencilState(DepthStencilHandle state, std::uint8_t stencilRef) {
-  auto it = depthStates_.find(state.id);
-  if (it == depthStates_.end()) return;
-  if (state == boundDepth_ && stencilRef == boundStencilRef_) return;
-  boundDepth_ = state;
-  boundStencilRef_ = stencilRef;
+  auto it = m_depthStates.find(state.id);
+  if (it == m_depthStates.end()) return;
+  if (state == m_boundDepth && stencilRef == m_boundStencilRef) return;
+  m_boundDepth = state;
+  m_boundStencilRef = stencilRef;
   const DepthState& d = it->second.depth;
   const StencilState& s = it->second.stencil;
   if (d.depthEnable) {
@@ -323,8 +323,8 @@ void GpuGL::bindDepthStencilState(DepthStencilHandle state, std::uint8_t stencil
   glStencilOp(GL_KEEP, GL_KEEP, gl::StencilOperation(s.passOp));
   glStencilMask(0xFF);
   // The next clear has to reset what this state may write.
-  depthDirty_ = depthDirty_ || (d.depthEnable && d.depthWrite);
-  stencilDirty_ = stencilDirty_ || s.stencilEnable;
+  m_depthDirty = m_depthDirty || (d.depthEnable && d.depthWrite);
+  m_stencilDirty = m_stencilDirty || s.stencilEnable;
 }
 
 SamplerHandle GpuGL::createSamplerState(const SamplerState& state) {
@@ -346,27 +346,27 @@ SamplerHandle GpuGL::createSamplerState(const SamplerState& state) {
     glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
                         static_cast<GLfloat>(state.maxAnisotropy < 1 ? 1 : state.maxAnisotropy));
   const SamplerHandle id{nextId()};
-  samplers_[id.id] = sampler;
+  m_samplers[id.id] = sampler;
   return id;
 }
 
 void GpuGL::bindSamplerState(ShaderStage stage, std::int32_t slot, SamplerHandle state) {
   const std::int32_t unit = slot + (stage == ShaderStage::Vertex ? 2 : 0);
   if (unit < 0 || unit > 3) return;
-  auto it = samplers_.find(state.id);
-  if (it == samplers_.end()) return;
+  auto it = m_samplers.find(state.id);
+  if (it == m_samplers.end()) return;
   glBindSampler(static_cast<GLuint>(unit), it->second);
 }
 
 RasterizerHandle GpuGL::createRasterizerState(const RasterizerState& state) {
   const RasterizerHandle id{nextId()};
-  rasterizerStates_[id.id] = state;
+  m_rasterizerStates[id.id] = state;
   return id;
 }
 
 void GpuGL::bindRasterizerState(RasterizerHandle state) {
-  auto it = rasterizerStates_.find(state.id);
-  if (it == rasterizerStates_.end()) return;
+  auto it = m_rasterizerStates.find(state.id);
+  if (it == m_rasterizerStates.end()) return;
   glPolygonMode(GL_FRONT_AND_BACK, it->second.wireframe ? GL_LINE : GL_FILL);
   if (it->second.cullBack) {
     glEnable(GL_CULL_FACE);

@@ -25,19 +25,19 @@ class GpuGL final : public Gpu {
   ~GpuGL() override;
 
   bool init(Video& video, std::int32_t width, std::int32_t height, bool softwareWanted) override;
-  std::string description() const override { return description_; }
-  bool software() const override { return software_; }
+  std::string description() const override { return m_description; }
+  bool software() const override { return m_software; }
   bool isNull() const override { return false; }
   bool attachThisThread() override;
   void detachThisThread() override;
 
-  std::int32_t maxSamples() const override { return maxSamples_; }
+  std::int32_t maxSamples() const override { return m_maxSamples; }
   bool setSampleCount(std::int32_t samples) override;
   bool resize(std::int32_t width, std::int32_t height) override;
   void clear(float r, float g, float b, float a) override;
   bool readFrame(FrameImage& out) override;
   bool present() override;
-  bool pacing() const override { return pacer_.pacing(); }
+  bool pacing() const override { return m_pacer.pacing(); }
   void setUnpaced(bool unpaced) override;
 
   TextureHandle createTexture(std::int32_t width, std::int32_t height, PixelFormat format, std::int32_t levels,
@@ -101,55 +101,55 @@ class GpuGL final : public Gpu {
   // Objects let go after the window has closed die with the context instead: no GL call may be
   // made without it.
   bool current() const;
-  std::uint32_t nextId() { return ++nextId_; }
+  std::uint32_t nextId() { return ++m_nextId; }
   void forgetTextureBindings();
   Name link(Name vs, Name ps, std::string& log);
   bool makeTarget();
   void resolve();
 
   // ---- The frame ----
-  SDL_Window* window_ = nullptr;
-  void* context_ = nullptr;  // SDL_GLContext
-  std::int32_t width_ = 0;
-  std::int32_t height_ = 0;
-  std::string description_;
-  bool software_ = false;
-  int maxSamples_ = 1;
-  std::int32_t samples_ = 1;
-  Name framebuffer_ = 0;
-  Name colorBuffer_ = 0;
-  Name depthBuffer_ = 0;
-  bool resolved_ = false;
+  SDL_Window* m_window = nullptr;
+  void* m_context = nullptr;  // SDL_GLContext
+  std::int32_t m_width = 0;
+  std::int32_t m_height = 0;
+  std::string m_description;
+  bool m_software = false;
+  int m_maxSamples = 1;
+  std::int32_t m_samples = 1;
+  Name m_framebuffer = 0;
+  Name m_colorBuffer = 0;
+  Name m_depthBuffer = 0;
+  bool m_resolved = false;
   // Whether a bound state may have written depth or stencil since the last clear: an empty
   // 2D frame clears its colour only.
-  bool depthDirty_ = true;
-  bool stencilDirty_ = true;
-  bool vsync_ = false;
-  bool unpaced_ = false;
-  std::int32_t refreshHz_ = 60;
-  FramePacer pacer_;
-  std::vector<std::uint8_t> rowScratch_;
+  bool m_depthDirty = true;
+  bool m_stencilDirty = true;
+  bool m_vsync = false;
+  bool m_unpaced = false;
+  std::int32_t m_refreshHz = 60;
+  FramePacer m_pacer;
+  std::vector<std::uint8_t> m_rowScratch;
 
   // ---- Objects, by handle id ----
-  std::uint32_t nextId_ = 0;
-  std::unordered_map<std::uint32_t, Texture> textures_;
-  std::unordered_map<std::uint32_t, Buffer> buffers_;
-  std::unordered_map<std::uint32_t, Shader> shaders_;
-  std::map<std::pair<ShaderHandle, ShaderHandle>, ProgramHandle> programsByPair_;
-  std::unordered_map<std::uint32_t, Name> programs_;
-  std::unordered_map<std::uint32_t, Layout> layouts_;
-  std::unordered_map<std::uint32_t, BlendState> blendStates_;
-  std::unordered_map<std::uint32_t, DepthStencil> depthStates_;
-  std::unordered_map<std::uint32_t, RasterizerState> rasterizerStates_;
-  std::unordered_map<std::uint32_t, Name> samplers_;
+  std::uint32_t m_nextId = 0;
+  std::unordered_map<std::uint32_t, Texture> m_textures;
+  std::unordered_map<std::uint32_t, Buffer> m_buffers;
+  std::unordered_map<std::uint32_t, Shader> m_shaders;
+  std::map<std::pair<ShaderHandle, ShaderHandle>, ProgramHandle> m_programsByPair;
+  std::unordered_map<std::uint32_t, Name> m_programs;
+  std::unordered_map<std::uint32_t, Layout> m_layouts;
+  std::unordered_map<std::uint32_t, BlendState> m_blendStates;
+  std::unordered_map<std::uint32_t, DepthStencil> m_depthStates;
+  std::unordered_map<std::uint32_t, RasterizerState> m_rasterizerStates;
+  std::unordered_map<std::uint32_t, Name> m_samplers;
 
   // ---- What is bound; unknown until the first binding ----
   static constexpr std::uint32_t kUnknown = ~0u;
-  std::uint32_t boundTextures_[2][2] = {{kUnknown, kUnknown}, {kUnknown, kUnknown}};
-  std::uint32_t boundProgram_ = kUnknown;
-  BlendHandle boundBlend_;
-  DepthStencilHandle boundDepth_;
-  std::uint8_t boundStencilRef_ = 0;
+  std::uint32_t m_boundTextures[2][2] = {{kUnknown, kUnknown}, {kUnknown, kUnknown}};
+  std::uint32_t m_boundProgram = kUnknown;
+  BlendHandle m_boundBlend;
+  DepthStencilHandle m_boundDepth;
+  std::uint8_t m_boundStencilRef = 0;
 };
 
 }  // namespace vxl::platform

@@ -18,7 +18,7 @@ std::uint8_t ToByte(float v) {
 class GpuNull final : public Gpu {
  public:
   bool init(Video& video, std::int32_t width, std::int32_t height, bool) override {
-    pacer_ = FramePacer(video.display().refreshHz, false);
+    m_pacer = FramePacer(video.display().refreshHz, false);
     return resize(width, height);
   }
   std::string description() const override { return "null (no display)"; }
@@ -31,33 +31,33 @@ class GpuNull final : public Gpu {
   bool setSampleCount(std::int32_t) override { return true; }
 
   bool resize(std::int32_t width, std::int32_t height) override {
-    frame_.width = std::max(width, 0);
-    frame_.height = std::max(height, 0);
-    frame_.rgba.assign(static_cast<std::size_t>(frame_.width) * frame_.height * 4, 0);
+    m_frame.width = std::max(width, 0);
+    m_frame.height = std::max(height, 0);
+    m_frame.rgba.assign(static_cast<std::size_t>(m_frame.width) * m_frame.height * 4, 0);
     return true;
   }
 
   void clear(float r, float g, float b, float a) override {
     const std::uint8_t px[4] = {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
-    for (std::size_t i = 0; i < frame_.rgba.size(); i += 4) std::copy(px, px + 4, &frame_.rgba[i]);
+    for (std::size_t i = 0; i < m_frame.rgba.size(); i += 4) std::copy(px, px + 4, &m_frame.rgba[i]);
   }
 
   bool readFrame(FrameImage& out) override {
-    out = frame_;
+    out = m_frame;
     return true;
   }
 
   bool present() override {
-    if (!unpaced_) pacer_.afterPresent();
+    if (!m_unpaced) m_pacer.afterPresent();
     return true;
   }
-  bool pacing() const override { return pacer_.pacing(); }
-  void setUnpaced(bool unpaced) override { unpaced_ = unpaced; }
+  bool pacing() const override { return m_pacer.pacing(); }
+  void setUnpaced(bool unpaced) override { m_unpaced = unpaced; }
 
   TextureHandle createTexture(std::int32_t width, std::int32_t height, PixelFormat, std::int32_t levels,
                               const std::vector<const void*>&) override {
     if (width < 1 || height < 1 || levels < 1) return {};
-    return {++nextId_};
+    return {++m_nextId};
   }
   bool updateTexture(TextureHandle texture, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                      const void*, std::int32_t) override {
@@ -67,51 +67,51 @@ class GpuNull final : public Gpu {
   void bindTexture(ShaderStage, std::int32_t, TextureHandle) override {}
 
   BufferHandle createBuffer(BufferKind, std::size_t bytes) override {
-    const BufferHandle id{++nextId_};
-    buffers_[id.id].resize(bytes);
+    const BufferHandle id{++m_nextId};
+    m_buffers[id.id].resize(bytes);
     return id;
   }
-  void destroyBuffer(BufferHandle buffer) override { buffers_.erase(buffer.id); }
+  void destroyBuffer(BufferHandle buffer) override { m_buffers.erase(buffer.id); }
   void* mapBuffer(BufferHandle buffer, std::size_t offset, std::size_t bytes, bool) override {
-    auto it = buffers_.find(buffer.id);
-    if (it == buffers_.end() || bytes == 0 || offset + bytes > it->second.size()) return nullptr;
+    auto it = m_buffers.find(buffer.id);
+    if (it == m_buffers.end() || bytes == 0 || offset + bytes > it->second.size()) return nullptr;
     return it->second.data() + offset;
   }
-  bool unmapBuffer(BufferHandle buffer) override { return buffers_.contains(buffer.id); }
+  bool unmapBuffer(BufferHandle buffer) override { return m_buffers.contains(buffer.id); }
   void bindUniformBuffer(std::int32_t, BufferHandle) override {}
 
   ShaderHandle createShader(ShaderStage, const std::string&, std::string& log) override {
     log.clear();
-    return {++nextId_};
+    return {++m_nextId};
   }
   void destroyShader(ShaderHandle) override {}
   ProgramHandle linkProgram(ShaderHandle vs, ShaderHandle ps, std::string& log) override {
     log.clear();
     if (!vs || !ps) return {};
-    return {++nextId_};
+    return {++m_nextId};
   }
   void bindProgram(ProgramHandle) override {}
 
-  LayoutHandle createInputLayout(const std::vector<VertexElement>&, std::int32_t) override { return {++nextId_}; }
+  LayoutHandle createInputLayout(const std::vector<VertexElement>&, std::int32_t) override { return {++m_nextId}; }
   void bindInputLayout(LayoutHandle, BufferHandle, BufferHandle) override {}
 
-  BlendHandle createBlendState(const BlendState&) override { return {++nextId_}; }
+  BlendHandle createBlendState(const BlendState&) override { return {++m_nextId}; }
   void bindBlendState(BlendHandle) override {}
-  DepthStencilHandle createDepthStencilState(const DepthState&, const StencilState&) override { return {++nextId_}; }
+  DepthStencilHandle createDepthStencilState(const DepthState&, const StencilState&) override { return {++m_nextId}; }
   void bindDepthStencilState(DepthStencilHandle, std::uint8_t) override {}
-  SamplerHandle createSamplerState(const SamplerState&) override { return {++nextId_}; }
+  SamplerHandle createSamplerState(const SamplerState&) override { return {++m_nextId}; }
   void bindSamplerState(ShaderStage, std::int32_t, SamplerHandle) override {}
-  RasterizerHandle createRasterizerState(const RasterizerState&) override { return {++nextId_}; }
+  RasterizerHandle createRasterizerState(const RasterizerState&) override { return {++m_nextId}; }
   void bindRasterizerState(RasterizerHandle) override {}
 
   void drawIndexed(std::uint32_t, std::uint32_t, std::int32_t) override {}
 
  private:
-  FrameImage frame_;
-  FramePacer pacer_;
-  bool unpaced_ = false;
-  std::uint32_t nextId_ = 0;
-  std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> buffers_;
+  FrameImage m_frame;
+  FramePacer m_pacer;
+  bool m_unpaced = false;
+  std::uint32_t m_nextId = 0;
+  std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> m_buffers;
 };
 
 }  // namespace

@@ -17,12 +17,12 @@ class Thread {
   ~Thread();  // joins: the owner decides when that is safe
 
   bool start(std::function<void()> entry);  // false when the system cannot create a thread
-  bool running() const { return running_->load(std::memory_order_acquire); }
+  bool running() const { return m_running->load(std::memory_order_acquire); }
   void join();
 
  private:
-  std::thread thread_;
-  std::shared_ptr<std::atomic<bool>> running_ = std::make_shared<std::atomic<bool>>(false);
+  std::thread m_thread;
+  std::shared_ptr<std::atomic<bool>> m_running = std::make_shared<std::atomic<bool>>(false);
 };
 
 void SleepMilliseconds(int ms);

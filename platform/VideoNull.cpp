@@ -26,71 +26,71 @@ class VideoNull final : public Video {
   }
 
   bool createWindow(const WindowSpec& wanted) override {
-    if (hasWindow_) return false;
-    hasWindow_ = true;
-    std::lock_guard lock(mutex_);
-    facts_ = WindowFacts{};
-    facts_.x = wanted.x;
-    facts_.y = wanted.y;
-    facts_.clientWidth = facts_.outerWidth = wanted.width;
-    facts_.clientHeight = facts_.outerHeight = wanted.height;
-    facts_.fullscreen = wanted.fullscreen;
-    facts_.bordered = !wanted.borderless;
-    facts_.resizable = wanted.resizable;
-    title_ = wanted.title;
+    if (m_hasWindow) return false;
+    m_hasWindow = true;
+    std::lock_guard lock(m_mutex);
+    m_facts = WindowFacts{};
+    m_facts.x = wanted.x;
+    m_facts.y = wanted.y;
+    m_facts.clientWidth = m_facts.outerWidth = wanted.width;
+    m_facts.clientHeight = m_facts.outerHeight = wanted.height;
+    m_facts.fullscreen = wanted.fullscreen;
+    m_facts.bordered = !wanted.borderless;
+    m_facts.resizable = wanted.resizable;
+    m_title = wanted.title;
     return true;
   }
 
-  bool hasWindow() const override { return hasWindow_; }
+  bool hasWindow() const override { return m_hasWindow; }
 
   bool destroyWindow() override {
-    if (!hasWindow_) return false;
-    hasWindow_ = false;
-    std::lock_guard lock(mutex_);
-    quitPosted_ = true;
+    if (!m_hasWindow) return false;
+    m_hasWindow = false;
+    std::lock_guard lock(m_mutex);
+    m_quitPosted = true;
     return true;
   }
 
   void* nativeWindow() const override { return nullptr; }
 
   PumpResult pumpOne(Event& out) override {
-    std::lock_guard lock(mutex_);
-    if (!events_.empty()) {
-      out = events_.front();
-      events_.pop_front();
+    std::lock_guard lock(m_mutex);
+    if (!m_events.empty()) {
+      out = m_events.front();
+      m_events.pop_front();
       return PumpResult::Event;
     }
-    if (quitPosted_) {
-      quitPosted_ = false;
+    if (m_quitPosted) {
+      m_quitPosted = false;
       return PumpResult::Quit;
     }
     return PumpResult::Empty;
   }
 
   void showWindow() override {
-    std::lock_guard lock(mutex_);
-    facts_.visible = true;
-    facts_.focused = true;
+    std::lock_guard lock(m_mutex);
+    m_facts.visible = true;
+    m_facts.focused = true;
   }
-  void setTitle(const std::string& utf8) override { title_ = utf8; }
-  std::string title() const override { return title_; }
+  void setTitle(const std::string& utf8) override { m_title = utf8; }
+  std::string title() const override { return m_title; }
   WindowFacts queryWindow() override { return snapshot(); }
   WindowFacts snapshot() const override {
-    std::lock_guard lock(mutex_);
-    return facts_;
+    std::lock_guard lock(m_mutex);
+    return m_facts;
   }
 
   void setWindowPosition(std::int32_t x, std::int32_t y) override {
-    std::lock_guard lock(mutex_);
-    facts_.x = x;
-    facts_.y = y;
+    std::lock_guard lock(m_mutex);
+    m_facts.x = x;
+    m_facts.y = y;
   }
   void setClientSize(std::int32_t width, std::int32_t height) override {
     {
-      std::lock_guard lock(mutex_);
-      if (facts_.clientWidth == width && facts_.clientHeight == height) return;
-      facts_.clientWidth = facts_.outerWidth = width;
-      facts_.clientHeight = facts_.outerHeight = height;
+      std::lock_guard lock(m_mutex);
+      if (m_facts.clientWidth == width && m_facts.clientHeight == height) return;
+      m_facts.clientWidth = m_facts.outerWidth = width;
+      m_facts.clientHeight = m_facts.outerHeight = height;
     }
     Event resized;
     resized.kind = EventKind::Resized;
@@ -100,17 +100,17 @@ class VideoNull final : public Video {
   }
   void setMinimumClientSize(std::int32_t, std::int32_t) override {}
   void setWindowStyle(bool bordered, bool resizable) override {
-    std::lock_guard lock(mutex_);
-    facts_.bordered = bordered;
-    facts_.resizable = resizable;
+    std::lock_guard lock(m_mutex);
+    m_facts.bordered = bordered;
+    m_facts.resizable = resizable;
   }
   void minimizeWindow() override { setPlacement(true, false); }
   void maximizeWindow() override { setPlacement(false, true); }
   void restoreWindow() override { setPlacement(false, false); }
   bool setFullscreen(bool fullscreen, const DisplayMode& mode) override {
     {
-      std::lock_guard lock(mutex_);
-      facts_.fullscreen = fullscreen;
+      std::lock_guard lock(m_mutex);
+      m_facts.fullscreen = fullscreen;
     }
     setClientSize(mode.width, mode.height);
     return true;
@@ -120,11 +120,11 @@ class VideoNull final : public Video {
   }
   void setCursorShown(bool) override {}
   void warpCursor(std::int32_t clientX, std::int32_t clientY) override {
-    std::lock_guard lock(mutex_);
-    facts_.cursorX = clientX;
-    facts_.cursorY = clientY;
-    facts_.cursorScreenX = facts_.x + clientX;
-    facts_.cursorScreenY = facts_.y + clientY;
+    std::lock_guard lock(m_mutex);
+    m_facts.cursorX = clientX;
+    m_facts.cursorY = clientY;
+    m_facts.cursorScreenX = m_facts.x + clientX;
+    m_facts.cursorScreenY = m_facts.y + clientY;
   }
   bool confineCursor(const std::int32_t*) override { return true; }
   std::vector<DisplayMode> displayModes() override { return {{1280, 1024, 60}, {1024, 768, 60}, {800, 600, 60}}; }
@@ -134,23 +134,23 @@ class VideoNull final : public Video {
   }
 
   void inject(const Event& event) {
-    std::lock_guard lock(mutex_);
-    events_.push_back(event);
+    std::lock_guard lock(m_mutex);
+    m_events.push_back(event);
   }
 
  private:
-  bool hasWindow_ = false;
+  bool m_hasWindow = false;
   void setPlacement(bool minimized, bool maximized) {
-    std::lock_guard lock(mutex_);
-    facts_.minimized = minimized;
-    facts_.maximized = maximized;
+    std::lock_guard lock(m_mutex);
+    m_facts.minimized = minimized;
+    m_facts.maximized = maximized;
   }
 
-  WindowFacts facts_{};
-  std::string title_;
-  mutable std::mutex mutex_;
-  std::deque<Event> events_;
-  bool quitPosted_ = false;
+  WindowFacts m_facts{};
+  std::string m_title;
+  mutable std::mutex m_mutex;
+  std::deque<Event> m_events;
+  bool m_quitPosted = false;
 };
 
 }  // namespace

@@ -54,8 +54,8 @@ bool NotMergeable(const SDL_Event& event) {
 class VideoSDL final : public Video {
  public:
   ~VideoSDL() override {
-    if (window_) SDL_DestroyWindow(window_);
-    if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL's per-thread storage (its error text) of this thread, the UI thread, which SDL did not
     // make and so never frees; it is made again if SDL is used once more.
     SDL_TLSCleanup();
@@ -64,7 +64,7 @@ class VideoSDL final : public Video {
   const char* name() const override { return "SDL2"; }
 
   std::string driver() const override {
-    const char* current = initialised_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char* current = m_initialised ? SDL_GetCurrentVideoDriver() : nullptr;
     return current ? current : "";
   }
 
@@ -83,9 +83,9 @@ class VideoSDL final : public Video {
       std::fprintf(stderr, "SDL video (%s): %s\n", SDL_GetHint(SDL_HINT_VIDEODRIVER), SDL_GetError());
       return false;
     }
-    initialised_ = true;
-    quitEvent_ = SDL_RegisterEvents(1);
-    return quitEvent_ != static_cast<Uint32>(-1);
+    m_initialised = true;
+    m_quitEvent = SDL_RegisterEvents(1);
+    return m_quitEvent != static_cast<Uint32>(-1);
   }
 
   DisplayInfo display() override {
@@ -108,7 +108,7 @@ class VideoSDL final : public Video {
   bool createWindow(const WindowSpec& wanted) override {
     // SDL_CreateWindow would start the video subsystem by itself after a failed init, and the
     // run would go on with a window the log says does not exist.
-    if (window_ || !initialised_) return false;
+    if (m_window || !m_initialised) return false;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (wanted.borderless) flags |= SDL_WINDOW_BORDERLESS;
     if (wanted.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -120,44 +120,44 @@ class VideoSDL final : public Video {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    window_ = SDL_CreateWindow(wanted.title.c_str(), wanted.x, wanted.y, wanted.width, wanted.height, flags);
-    if (!window_) {
+    m_window = SDL_CreateWindow(wanted.title.c_str(), wanted.x, wanted.y, wanted.width, wanted.height, flags);
+    if (!m_window) {
       std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
       return false;
     }
-    title_ = wanted.title;
+    m_title = wanted.title;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
-      x11Display_ = info.info.x11.display;
+    if (SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11) {
+      m_x11Display = info.info.x11.display;
       XSetIOErrorHandler(OnConnectionLost);
-      XSetIOErrorExitHandler(x11Display_, KeepRunningAfterConnectionLost, nullptr);
+      XSetIOErrorExitHandler(m_x11Display, KeepRunningAfterConnectionLost, nullptr);
     }
     refresh();
     return true;
   }
 
-  bool hasWindow() const override { return window_ != nullptr; }
+  bool hasWindow() const override { return m_window != nullptr; }
 
   bool destroyWindow() override {
-    if (!window_) return false;
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    x11Display_ = nullptr;
+    if (!m_window) return false;
+    SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    m_x11Display = nullptr;
     refresh();
     SDL_Event quit{};
-    quit.type = quitEvent_;
+    quit.type = m_quitEvent;
     return SDL_PushEvent(&quit) >= 0;
   }
 
-  void* nativeWindow() const override { return window_; }
+  void* nativeWindow() const override { return m_window; }
 
   PumpResult pumpOne(Event& out) override {
     SDL_Event event;
     PumpResult result = PumpResult::Empty;
     // Events the engine has no use for are skipped within the same call.
     while (SDL_PollEvent(&event)) {
-      if (event.type == quitEvent_) return PumpResult::Quit;
+      if (event.type == m_quitEvent) return PumpResult::Quit;
       if (translate(event, out)) {
         if (out.kind == EventKind::MouseMove) takeFollowingMotion(out);
         result = PumpResult::Event;
@@ -167,8 +167,8 @@ class VideoSDL final : public Video {
     // Often enough that the main thread's frame reads fresh facts without a round trip, but
     // not on every idle pass: asking the server for the cursor costs a round trip each time.
     const auto now = std::chrono::steady_clock::now();
-    if (result == PumpResult::Event || now - lastRefresh_ >= kIdleRefresh) {
-      lastRefresh_ = now;
+    if (result == PumpResult::Event || now - m_lastRefresh >= kIdleRefresh) {
+      m_lastRefresh = now;
       refresh();
     }
     return result;
@@ -176,29 +176,29 @@ class VideoSDL final : public Video {
 
   // A dead connection reads as ready for good: waiting on it would not wait at all.
   int eventDescriptor() const override {
-    return x11Display_ && !DisplayLost() ? ConnectionNumber(x11Display_) : -1;
+    return m_x11Display && !DisplayLost() ? ConnectionNumber(m_x11Display) : -1;
   }
 
   bool eventsWaiting() override {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
     // Events read from the connection along with a reply (the cursor query's, say) wait in
     // Xlib's queue, where the descriptor no longer shows them.
-    return x11Display_ && XEventsQueued(x11Display_, QueuedAlready) > 0;
+    return m_x11Display && XEventsQueued(m_x11Display, QueuedAlready) > 0;
   }
 
   void showWindow() override {
-    if (!window_) return;
-    SDL_ShowWindow(window_);
-    SDL_RaiseWindow(window_);
+    if (!m_window) return;
+    SDL_ShowWindow(m_window);
+    SDL_RaiseWindow(m_window);
     refresh();
   }
 
   void setTitle(const std::string& utf8) override {
-    title_ = utf8;
-    if (window_) SDL_SetWindowTitle(window_, utf8.c_str());
+    m_title = utf8;
+    if (m_window) SDL_SetWindowTitle(m_window, utf8.c_str());
   }
 
-  std::string title() const override { return title_; }
+  std::string title() const override { return m_title; }
 
   WindowFacts queryWindow() override {
     refresh();
@@ -206,32 +206,32 @@ class VideoSDL final : public Video {
   }
 
   WindowFacts snapshot() const override {
-    std::lock_guard lock(factsMutex_);
-    return facts_;
+    std::lock_guard lock(m_factsMutex);
+    return m_facts;
   }
 
   void setWindowPosition(std::int32_t outerX, std::int32_t outerY) override {
-    if (!window_) return;
+    if (!m_window) return;
     int top = 0, left = 0;
-    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
-    SDL_SetWindowPosition(window_, outerX + left, outerY + top);  // SDL places the client area
+    SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr);
+    SDL_SetWindowPosition(m_window, outerX + left, outerY + top);  // SDL places the client area
     refresh();
   }
 
   void setClientSize(std::int32_t width, std::int32_t height) override {
-    if (!window_) return;
-    SDL_SetWindowSize(window_, width, height);
+    if (!m_window) return;
+    SDL_SetWindowSize(m_window, width, height);
     refresh();
   }
 
   void setMinimumClientSize(std::int32_t width, std::int32_t height) override {
-    if (window_) SDL_SetWindowMinimumSize(window_, width, height);
+    if (m_window) SDL_SetWindowMinimumSize(m_window, width, height);
   }
 
   void setWindowStyle(bool bordered, bool resizable) override {
-    if (!window_) return;
-    SDL_SetWindowBordered(window_, bordered ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE);
+    if (!m_window) return;
+    SDL_SetWindowBordered(m_window, bordered ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(m_window, resizable ? SDL_TRUE : SDL_FALSE);
     refresh();
   }
 
@@ -240,19 +240,19 @@ class VideoSDL final : public Video {
   void restoreWindow() override { change(SDL_RestoreWindow); }
 
   bool setFullscreen(bool fullscreen, const DisplayMode& mode) override {
-    if (!window_) return false;
+    if (!m_window) return false;
     bool done = true;
     if (fullscreen) {
       SDL_DisplayMode wanted{};
       wanted.w = mode.width;
       wanted.h = mode.height;
       wanted.refresh_rate = mode.refreshHz;
-      done = SDL_SetWindowDisplayMode(window_, &wanted) == 0 &&
-             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+      done = SDL_SetWindowDisplayMode(m_window, &wanted) == 0 &&
+             SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0;
       if (done) coverScreenWithoutWindowManager(mode);
     } else {
-      done = SDL_SetWindowFullscreen(window_, 0) == 0;
-      if (done) SDL_SetWindowSize(window_, mode.width, mode.height);
+      done = SDL_SetWindowFullscreen(m_window, 0) == 0;
+      if (done) SDL_SetWindowSize(m_window, mode.width, mode.height);
     }
     if (!done) std::fprintf(stderr, "SDL full screen: %s\n", SDL_GetError());
     refresh();
@@ -260,11 +260,11 @@ class VideoSDL final : public Video {
   }
 
   bool setIcon(const std::uint8_t* rgba, std::int32_t width, std::int32_t height) override {
-    if (!window_ || !rgba || width <= 0 || height <= 0) return false;
+    if (!m_window || !rgba || width <= 0 || height <= 0) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
-    SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+    SDL_SetWindowIcon(m_window, surface);  // SDL keeps its own copy
     SDL_FreeSurface(surface);
     return true;
   }
@@ -272,15 +272,15 @@ class VideoSDL final : public Video {
   void setCursorShown(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
   void warpCursor(std::int32_t clientX, std::int32_t clientY) override {
-    if (window_) SDL_WarpMouseInWindow(window_, clientX, clientY);
+    if (m_window) SDL_WarpMouseInWindow(m_window, clientX, clientY);
     refresh();
   }
 
   bool confineCursor(const std::int32_t* clientRect) override {
-    if (!window_) return false;
-    if (!clientRect) return SDL_SetWindowMouseRect(window_, nullptr) == 0;
+    if (!m_window) return false;
+    if (!clientRect) return SDL_SetWindowMouseRect(m_window, nullptr) == 0;
     const SDL_Rect rect{clientRect[0], clientRect[1], clientRect[2], clientRect[3]};
-    return SDL_SetWindowMouseRect(window_, &rect) == 0;
+    return SDL_SetWindowMouseRect(m_window, &rect) == 0;
   }
 
   std::vector<DisplayMode> displayModes() override {
@@ -315,7 +315,7 @@ class VideoSDL final : public Video {
   // Other windows of the process (the splash) are not the engine's window: their moves, focus
   // and pointer must not read as the main window's.
   bool fromOtherWindow(Uint32 windowId) const {
-    return window_ && windowId != 0 && windowId != SDL_GetWindowID(window_);
+    return m_window && windowId != 0 && windowId != SDL_GetWindowID(m_window);
   }
 
   bool translate(const SDL_Event& event, Event& out) {
@@ -404,7 +404,7 @@ class VideoSDL final : public Video {
   void coverScreenWithoutWindowManager(const DisplayMode& mode) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     Display* display = info.info.x11.display;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     Atom type = 0;
@@ -426,20 +426,20 @@ class VideoSDL final : public Video {
   // SDL's global cursor position is refreshed only by real device motion; a warp (by this or
   // another program) would go unseen. The server is asked instead.
   void readCursor(int& x, int& y) {
-    if (!x11Display_) {
+    if (!m_x11Display) {
       SDL_GetGlobalMouseState(&x, &y);
       return;
     }
     ::Window root = 0, child = 0;
     int winX = 0, winY = 0;
     unsigned int mask = 0;
-    if (!XQueryPointer(x11Display_, DefaultRootWindow(x11Display_), &root, &child, &x, &y, &winX, &winY, &mask))
+    if (!XQueryPointer(m_x11Display, DefaultRootWindow(m_x11Display), &root, &child, &x, &y, &winX, &winY, &mask))
       SDL_GetGlobalMouseState(&x, &y);
   }
 
   void change(void (*operation)(SDL_Window*)) {
-    if (!window_) return;
-    operation(window_);
+    if (!m_window) return;
+    operation(m_window);
     refresh();
   }
 
@@ -447,11 +447,11 @@ class VideoSDL final : public Video {
   // cursor, into the snapshot.
   void refresh() {
     WindowFacts facts;
-    if (window_) {
+    if (m_window) {
       int cx = 0, cy = 0, top = 0, left = 0, bottom = 0, right = 0;
-      SDL_GetWindowPosition(window_, &cx, &cy);
-      SDL_GetWindowSize(window_, &facts.clientWidth, &facts.clientHeight);
-      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);  // 0s when unknown
+      SDL_GetWindowPosition(m_window, &cx, &cy);
+      SDL_GetWindowSize(m_window, &facts.clientWidth, &facts.clientHeight);
+      SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right);  // 0s when unknown
       facts.borderLeft = left;
       facts.borderTop = top;
       facts.borderRight = right;
@@ -463,7 +463,7 @@ class VideoSDL final : public Video {
       readCursor(facts.cursorScreenX, facts.cursorScreenY);
       facts.cursorX = facts.cursorScreenX - cx;
       facts.cursorY = facts.cursorScreenY - cy;
-      const Uint32 flags = SDL_GetWindowFlags(window_);
+      const Uint32 flags = SDL_GetWindowFlags(m_window);
       facts.focused = flags & SDL_WINDOW_INPUT_FOCUS;
       facts.minimized = flags & SDL_WINDOW_MINIMIZED;
       facts.maximized = flags & SDL_WINDOW_MAXIMIZED;
@@ -472,8 +472,8 @@ class VideoSDL final : public Video {
       facts.bordered = !(flags & SDL_WINDOW_BORDERLESS);
       facts.resizable = flags & SDL_WINDOW_RESIZABLE;
     }
-    std::lock_guard lock(factsMutex_);
-    facts_ = facts;
+    std::lock_guard lock(m_factsMutex);
+    m_facts = facts;
   }
 
   static bool translateWindowEvent(const SDL_WindowEvent& window, Event& out) {
@@ -500,14 +500,14 @@ class VideoSDL final : public Video {
   }
 
   static constexpr std::chrono::milliseconds kIdleRefresh{4};
-  std::chrono::steady_clock::time_point lastRefresh_{};
-  SDL_Window* window_ = nullptr;
-  bool initialised_ = false;
-  Uint32 quitEvent_ = 0;
-  std::string title_;
-  Display* x11Display_ = nullptr;  // SDL's connection, when the window is on X11
-  mutable std::mutex factsMutex_;
-  WindowFacts facts_;
+  std::chrono::steady_clock::time_point m_lastRefresh{};
+  SDL_Window* m_window = nullptr;
+  bool m_initialised = false;
+  Uint32 m_quitEvent = 0;
+  std::string m_title;
+  Display* m_x11Display = nullptr;  // SDL's connection, when the window is on X11
+  mutable std::mutex m_factsMutex;
+  WindowFacts m_facts;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "input/Input.hpp"
 #include "vxl/String.hpp"
 #include "vxl/System.hpp"
-#include "window/Window.hpp"
+#include "window/MainWindow.hpp"
 
 namespace vxl {
 namespace {

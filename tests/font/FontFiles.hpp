@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/Font.hpp"
+#include "platform/FontFace.hpp"
 #include "support/RunFolder.hpp"
 
 namespace vxl::test {

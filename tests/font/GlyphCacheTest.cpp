@@ -6,7 +6,7 @@
 #include <set>
 
 #include "font/GlyphCache.hpp"
-#include "platform/Font.hpp"
+#include "platform/FontFace.hpp"
 #include "FontFiles.hpp"
 
 namespace vxl {

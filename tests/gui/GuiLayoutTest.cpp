@@ -10,7 +10,7 @@
 #include "gui/Slider.hpp"
 #include "gui/ToggleSwitch.hpp"
 #include "gui/Widgets.hpp"
-#include "gui/Window.hpp"
+#include "gui/GuiWindow.hpp"
 
 namespace vxl {
 namespace {

@@ -17,7 +17,7 @@
 #include "vxl/Image.hpp"
 #include "vxl/System.hpp"
 #include "vxl/Window.hpp"
-#include "window/Window.hpp"
+#include "window/MainWindow.hpp"
 
 namespace vxl {
 namespace {

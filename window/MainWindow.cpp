@@ -1,4 +1,4 @@
-#include "window/Window.hpp"
+#include "window/MainWindow.hpp"
 
 #include <unistd.h>
 

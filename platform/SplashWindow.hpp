@@ -1,5 +1,5 @@
 #pragma once
-// The start-up splash window, as a narrow table of operations. `SplashSDL.cpp` implements it on
+// The start-up splash window, as a narrow table of operations. `SplashWindowSDL.cpp` implements it on
 // SDL2: a shaped (alpha-masked) borderless window whose overall opacity is the X window property
 // _NET_WM_WINDOW_OPACITY. UI thread only, like every window operation.
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Splash.hpp"
+#include "platform/SplashWindow.hpp"
 
 namespace vxl::platform {
 namespace {
@@ -23,20 +23,20 @@ class SplashSDL final : public SplashWindow {
   ~SplashSDL() override { destroy(); }
 
   bool create(const std::uint8_t* bgra, std::int32_t width, std::int32_t height) override {
-    if (window_ || !bgra || width <= 0 || height <= 0) return false;
-    window_ = SDL_CreateShapedWindow("", 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+    if (m_window || !bgra || width <= 0 || height <= 0) return false;
+    m_window = SDL_CreateShapedWindow("", 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
-    if (!window_) {
+    if (!m_window) {
       std::fprintf(stderr, "SDL splash window: %s\n", SDL_GetError());
       return false;
     }
-    width_ = width;
-    height_ = height;
+    m_width = width;
+    m_height = height;
     if (!makeSoftwareSurface()) {
       destroy();
       return false;
     }
-    pixels_.assign(bgra, bgra + static_cast<std::size_t>(width) * height * 4);
+    m_pixels.assign(bgra, bgra + static_cast<std::size_t>(width) * height * 4);
     if (!applyShape()) {
       destroy();
       return false;
@@ -45,8 +45,8 @@ class SplashSDL final : public SplashWindow {
   }
 
   void show(std::int32_t x, std::int32_t y, std::int32_t alpha) override {
-    if (!window_) return;
-    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(window_);
+    if (!m_window) return;
+    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(m_window);
     placeAndFade(x, y, alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
     // An unmapped X window keeps no contents: the picture goes in after the window is shown,
     // and again on every change, since nothing else repaints it.
@@ -54,14 +54,14 @@ class SplashSDL final : public SplashWindow {
   }
 
   void pump() override {
-    if (window_) SDL_PumpEvents();
+    if (m_window) SDL_PumpEvents();
   }
 
   void destroy() override {
-    if (!window_) return;
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    pixels_.clear();
+    if (!m_window) return;
+    SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    m_pixels.clear();
   }
 
  private:
@@ -72,7 +72,7 @@ class SplashSDL final : public SplashWindow {
     const char* previous = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     const std::string kept = previous ? previous : "";
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const bool made = SDL_GetWindowSurface(window_) != nullptr;
+    const bool made = SDL_GetWindowSurface(m_window) != nullptr;
     if (previous)
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, kept.c_str());
     else
@@ -83,18 +83,18 @@ class SplashSDL final : public SplashWindow {
 
   // Pixels of alpha 0 are left out of the window's shape; every other pixel is part of it.
   bool applyShape() {
-    std::vector<std::uint8_t> rgba(pixels_.size());
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+    std::vector<std::uint8_t> rgba(m_pixels.size());
+    for (std::size_t i = 0; i < m_pixels.size(); i += 4) {
       rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
-      rgba[i + 3] = pixels_[i + 3];
+      rgba[i + 3] = m_pixels[i + 3];
     }
-    SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width_, height_, 32, width_ * 4,
+    SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), m_width, m_height, 32, m_width * 4,
                                                             SDL_PIXELFORMAT_RGBA32);
     if (!shape) return false;
     SDL_WindowShapeMode mode{};
     mode.mode = ShapeModeBinarizeAlpha;
     mode.parameters.binarizationCutoff = 1;
-    const bool shaped = SDL_SetWindowShape(window_, shape, &mode) == 0;
+    const bool shaped = SDL_SetWindowShape(m_window, shape, &mode) == 0;
     if (!shaped) std::fprintf(stderr, "SDL splash shape: %s\n", SDL_GetError());
     SDL_FreeSurface(shape);
     return shaped;
@@ -102,22 +102,22 @@ class SplashSDL final : public SplashWindow {
 
   // The premultiplied picture over the background: c' + (255 - a) * grey / 255.
   void paint() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface) return;
     SDL_LockSurface(surface);
-    const int w = surface->w < width_ ? surface->w : width_;
-    const int h = surface->h < height_ ? surface->h : height_;
+    const int w = surface->w < m_width ? surface->w : m_width;
+    const int h = surface->h < m_height ? surface->h : m_height;
     for (int y = 0; y < h; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
       for (int x = 0; x < w; ++x) {
-        const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+        const std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(y) * m_width + x) * 4];
         const int under = (255 - p[3]) * kBackgroundGrey / 255;
         row[x] = SDL_MapRGB(surface->format, static_cast<Uint8>(p[2] + under), static_cast<Uint8>(p[1] + under),
                             static_cast<Uint8>(p[0] + under));
       }
     }
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
+    SDL_UpdateWindowSurface(m_window);
   }
 
   // On X the window is moved and its opacity written directly and synchronously: SDL defers the
@@ -126,9 +126,9 @@ class SplashSDL final : public SplashWindow {
   void placeAndFade(std::int32_t x, std::int32_t y, std::int32_t alpha) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) {
-      SDL_SetWindowPosition(window_, x, y);
-      SDL_SetWindowOpacity(window_, alpha / 255.0f);
+    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) {
+      SDL_SetWindowPosition(m_window, x, y);
+      SDL_SetWindowOpacity(m_window, alpha / 255.0f);
       return;
     }
     Display* display = info.info.x11.display;
@@ -141,9 +141,9 @@ class SplashSDL final : public SplashWindow {
     XSync(display, False);
   }
 
-  SDL_Window* window_ = nullptr;
-  std::int32_t width_ = 0, height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  SDL_Window* m_window = nullptr;
+  std::int32_t m_width = 0, m_height = 0;
+  std::vector<std::uint8_t> m_pixels;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "gui/Window.hpp"
+#include "gui/GuiWindow.hpp"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Typefaces and glyph rasterisation, as a narrow table of operations. `FontFT.cpp` implements
+// Typefaces and glyph rasterisation, as a narrow table of operations. `FontFaceFT.cpp` implements
 // it on FreeType, with fontconfig resolving face names.
 //
 // Main thread only; a face must not outlive the library that opened it (each face keeps the

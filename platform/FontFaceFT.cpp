@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/Font.hpp"
+#include "platform/FontFace.hpp"
 
 namespace vxl::platform {
 namespace {
@@ -29,33 +29,33 @@ std::uint8_t Quantise(std::uint8_t coverage) {
 class FaceFT final : public FontFace {
  public:
   FaceFT(std::shared_ptr<FtLibrary> library, FT_Face face, std::string path)
-      : library_(std::move(library)), face_(face), path_(std::move(path)) {}
-  ~FaceFT() override { FT_Done_Face(face_); }
+      : m_library(std::move(library)), m_face(face), m_path(std::move(path)) {}
+  ~FaceFT() override { FT_Done_Face(m_face); }
 
   // The em size that makes ascent + descent come to the cell height. The Windows metrics of the
   // OS/2 table are the ones the cell is measured by; fonts without them use the hhea values.
   bool setCellHeight(std::int32_t cellHeight) {
-    if (cellHeight <= 0 || !FT_IS_SCALABLE(face_)) return false;
-    double ascender = face_->ascender, descender = -face_->descender;
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+    if (cellHeight <= 0 || !FT_IS_SCALABLE(m_face)) return false;
+    double ascender = m_face->ascender, descender = -m_face->descender;
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2));
         os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
       ascender = os2->usWinAscent;
       descender = os2->usWinDescent;
     }
     const double units = ascender + descender;
     if (units <= 0) return false;
-    const auto em26 = static_cast<FT_F26Dot6>(std::lround(cellHeight * 64.0 * face_->units_per_EM / units));
-    hasLoaded_ = false;
-    if (FT_Set_Char_Size(face_, 0, em26, 72, 72) != 0) return false;
-    metrics_.height = cellHeight;
-    metrics_.ascent = static_cast<std::int32_t>(std::lround(cellHeight * ascender / units));
-    metrics_.descent = cellHeight - metrics_.ascent;
+    const auto em26 = static_cast<FT_F26Dot6>(std::lround(cellHeight * 64.0 * m_face->units_per_EM / units));
+    m_hasLoaded = false;
+    if (FT_Set_Char_Size(m_face, 0, em26, 72, 72) != 0) return false;
+    m_metrics.height = cellHeight;
+    m_metrics.ascent = static_cast<std::int32_t>(std::lround(cellHeight * ascender / units));
+    m_metrics.descent = cellHeight - m_metrics.ascent;
     return true;
   }
 
-  std::string familyName() const override { return face_->family_name ? face_->family_name : ""; }
-  std::string filePath() const override { return path_; }
-  FontMetrics metrics() const override { return metrics_; }
+  std::string familyName() const override { return m_face->family_name ? m_face->family_name : ""; }
+  std::string filePath() const override { return m_path; }
+  FontMetrics metrics() const override { return m_metrics; }
 
   bool glyphMetrics(char32_t c, GlyphMetrics& out) override {
     if (!rasterise(c)) return false;
@@ -68,7 +68,7 @@ class FaceFT final : public FontFace {
     if (!rasterise(c)) return false;
     const GlyphMetrics m = slotMetrics();
     if (GlyphBitmapBytes(m) > capacity) return false;
-    const FT_Bitmap& b = face_->glyph->bitmap;
+    const FT_Bitmap& b = m_face->glyph->bitmap;
     const std::int32_t stride = m.blackBoxX + GlyphRowPadding(m.blackBoxX);
     const std::int32_t pitch = b.pitch < 0 ? -b.pitch : b.pitch;
     for (std::int32_t row = 0; row < m.blackBoxY; ++row) {
@@ -88,19 +88,19 @@ class FaceFT final : public FontFace {
   // The glyph slot keeps the last glyph, so a bitmap asked for right after the metrics is not
   // rasterised twice.
   bool rasterise(char32_t c) {
-    if (hasLoaded_ && loaded_ == c) return true;
-    hasLoaded_ = false;
-    if (FT_Load_Char(face_, c, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return false;
-    if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
-    const FT_Bitmap& b = face_->glyph->bitmap;
+    if (m_hasLoaded && m_loaded == c) return true;
+    m_hasLoaded = false;
+    if (FT_Load_Char(m_face, c, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return false;
+    if (FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
+    const FT_Bitmap& b = m_face->glyph->bitmap;
     if (b.rows != 0 && b.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
-    hasLoaded_ = true;
-    loaded_ = c;
+    m_hasLoaded = true;
+    m_loaded = c;
     return true;
   }
 
   GlyphMetrics slotMetrics() const {
-    const FT_GlyphSlot slot = face_->glyph;
+    const FT_GlyphSlot slot = m_face->glyph;
     GlyphMetrics m;
     m.blackBoxX = static_cast<std::int32_t>(slot->bitmap.width);
     m.blackBoxY = static_cast<std::int32_t>(slot->bitmap.rows);
@@ -111,47 +111,47 @@ class FaceFT final : public FontFace {
     return m;
   }
 
-  std::shared_ptr<FtLibrary> library_;
-  FT_Face face_;
-  std::string path_;
-  FontMetrics metrics_;
-  bool hasLoaded_ = false;
-  char32_t loaded_ = 0;
+  std::shared_ptr<FtLibrary> m_library;
+  FT_Face m_face;
+  std::string m_path;
+  FontMetrics m_metrics;
+  bool m_hasLoaded = false;
+  char32_t m_loaded = 0;
 };
 
 class FontLibraryFT final : public FontLibrary {
  public:
   ~FontLibraryFT() override {
-    if (config_) FcConfigDestroy(config_);
+    if (m_config) FcConfigDestroy(m_config);
   }
 
   bool init() override {
     auto library = std::make_shared<FtLibrary>();
     if (FT_Init_FreeType(&library->library) != 0) return false;
     // A configuration of our own: the files added privately stay out of every other user's.
-    config_ = FcInitLoadConfigAndFonts();
-    if (!config_) return false;
-    library_ = std::move(library);
+    m_config = FcInitLoadConfigAndFonts();
+    if (!m_config) return false;
+    m_library = std::move(library);
     return true;
   }
 
   bool addPrivateFile(const std::string& path) override {
-    if (!config_) return false;
+    if (!m_config) return false;
     // fontconfig takes a file it cannot read without complaint; only a real font counts.
     int faces = 0;
     FcBlanks* blanks = nullptr;
     FcPattern* scanned = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, blanks, &faces);
     if (!scanned) return false;
     FcPatternDestroy(scanned);
-    return FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
+    return FcConfigAppFontAddFile(m_config, reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
   }
 
   void removePrivateFiles() override {
-    if (config_) FcConfigAppFontClear(config_);
+    if (m_config) FcConfigAppFontClear(m_config);
   }
 
   std::unique_ptr<FontFace> open(const std::string& family, std::int32_t cellHeight) override {
-    if (!config_) return nullptr;
+    if (!m_config) return nullptr;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     // Ranks below the family: decides only among stand-ins for a family that is not there.
@@ -160,10 +160,10 @@ class FontLibraryFT final : public FontLibrary {
     FcPatternAddLangSet(pattern, FC_LANG, japanese);
     FcLangSetDestroy(japanese);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    FcConfigSubstitute(m_config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config_, pattern, &result);
+    FcPattern* match = FcFontMatch(m_config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return nullptr;
     FcChar8* file = nullptr;
@@ -183,16 +183,16 @@ class FontLibraryFT final : public FontLibrary {
 
  private:
   std::unique_ptr<FontFace> openFace(const std::string& path, int index, std::int32_t cellHeight) {
-    if (!library_) return nullptr;
+    if (!m_library) return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(library_->library, path.c_str(), index, &face) != 0) return nullptr;
-    auto result = std::make_unique<FaceFT>(library_, face, path);
+    if (FT_New_Face(m_library->library, path.c_str(), index, &face) != 0) return nullptr;
+    auto result = std::make_unique<FaceFT>(m_library, face, path);
     if (!result->setCellHeight(cellHeight)) return nullptr;
     return result;
   }
 
-  std::shared_ptr<FtLibrary> library_;
-  FcConfig* config_ = nullptr;
+  std::shared_ptr<FtLibrary> m_library;
+  FcConfig* m_config = nullptr;
 };
 
 }  // namespace
