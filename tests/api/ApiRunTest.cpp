@@ -27,20 +27,10 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using test::FocusedWindow;
 using test::RunEngineWith;
+using test::FramesUntil;
+using test::PresentedFrame;
 using test::RunFolder;
 using test::Shell;
-
-constexpr int kPatience = test::kEventPatience;
-
-// Runs frames until `done` holds after one; false when it never did.
-bool FramesUntil(const std::function<bool()>& done, const std::function<void()>& eachFrame = [] {}) {
-  for (int i = 0; i < kPatience; ++i) {
-    if (!System::Update()) return false;
-    eachFrame();
-    if (done()) return true;
-  }
-  return false;
-}
 
 Point XClientSize(const std::string& window) {
   const std::string info = Shell("LANG=C xwininfo -id " + window);
@@ -49,16 +39,6 @@ Point XClientSize(const std::string& window) {
     return at == std::string::npos ? -1 : std::stoi(info.substr(at + name.size()));
   };
   return {field("Width:"), field("Height:")};
-}
-
-// The next frame presented, with whatever `draw` records in it.
-platform::FrameImage PresentedFrame(const std::function<void()>& draw) {
-  draw();
-  VoxilEngine::GetGraphics()->captureNextFrame();
-  EXPECT_TRUE(System::Update());
-  platform::FrameImage frame;
-  EXPECT_TRUE(VoxilEngine::GetGraphics()->takeCapturedFrame(frame));
-  return frame;
 }
 
 Color PixelAt(const platform::FrameImage& frame, std::int32_t x, std::int32_t y) {

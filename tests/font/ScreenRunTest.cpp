@@ -64,14 +64,7 @@ void DrawScene() {
   Rect(40, 300, 200, 50).draw(Color(200, 60, 30));
 }
 
-platform::FrameImage CapturedFrame() {
-  DrawScene();
-  VoxilEngine::GetGraphics()->captureNextFrame();
-  EXPECT_TRUE(System::Update());
-  platform::FrameImage frame;
-  EXPECT_TRUE(VoxilEngine::GetGraphics()->takeCapturedFrame(frame));
-  return frame;
-}
+platform::FrameImage CapturedFrame() { return test::PresentedFrame(DrawScene); }
 
 void WriteConfig(const RunFolder& folder, const std::string& windowKeys) {
   folder.writeFile("engine/config.ini", "[Window]\nbDisplaySplash = false\n" + windowKeys);

@@ -44,16 +44,6 @@ Ink InkIn(const platform::FrameImage& f, int x0 = 0, int y0 = 0, int x1 = INT_MA
   return ink;
 }
 
-// Presents what `draw` queued and reads the frame back.
-platform::FrameImage Frame(const std::function<void()>& draw) {
-  draw();
-  VoxilEngine::GetGraphics()->captureNextFrame();
-  EXPECT_TRUE(System::Update());
-  platform::FrameImage frame;
-  EXPECT_TRUE(VoxilEngine::GetGraphics()->takeCapturedFrame(frame));
-  return frame;
-}
-
 void ExpectRealDriver() {
   const std::string gl = VoxilEngine::GetGraphics()->deviceDescription();
   EXPECT_NE(gl.find("llvmpipe"), std::string::npos) << gl;
@@ -82,7 +72,7 @@ TEST(TextDrawTest, InkFillsTheMeasuredRegionAndNothingElse) {
     EXPECT_EQ(font.height(), 60);
     for (const String text : {u"A", u"あ", u"Wg", u"漢字"}) {
       RectF drawn;
-      const platform::FrameImage frame = Frame([&] { drawn = font(text).draw(100, 120, kWhite); });
+      const platform::FrameImage frame = test::PresentedFrame([&] { drawn = font(text).draw(100, 120, kWhite); });
       const Rect measured = font(text).region();
       EXPECT_EQ(drawn.w, measured.w);
       EXPECT_EQ(drawn.h, 60);
@@ -99,11 +89,11 @@ TEST(TextDrawTest, CentringTabsAndLines) {
     const DrawableText text = font(u"ABCあ");
     const Rect r = text.region();
     // drawCenter: the halves are whole pixels, so the box starts at centre - w / 2 exactly.
-    Ink ink = InkIn(Frame([&] { text.drawCenter({300, 200}, kWhite); }));
+    Ink ink = InkIn(test::PresentedFrame([&] { text.drawCenter({300, 200}, kWhite); }));
     ExpectInside(ink, RectF(300 - r.w / 2, 200 - r.h / 2, r.w, r.h), "drawCenter");
     // drawCenterX: across the 640-pixel client area, the half may fall between pixels.
     ASSERT_EQ(Window::Width(), 640);
-    ink = InkIn(Frame([&] { text.drawCenterX(50, kWhite); }));
+    ink = InkIn(test::PresentedFrame([&] { text.drawCenterX(50, kWhite); }));
     const double left = (640 - r.w) * 0.5;
     EXPECT_NEAR(ink.centreX(), left + r.w / 2.0, 1.0);
     EXPECT_NEAR(ink.minX, left, 1.0);
@@ -112,21 +102,21 @@ TEST(TextDrawTest, CentringTabsAndLines) {
     // A tab moves the next glyph to the next stop: 8 spaces from the start.
     const std::int32_t tab = 8 * font(u" ").region().w;
     ASSERT_GT(tab, 0);
-    ink = InkIn(Frame([&] { font(u"\tA").draw(40, 300, kWhite); }));
+    ink = InkIn(test::PresentedFrame([&] { font(u"\tA").draw(40, 300, kWhite); }));
     const Rect a = font(u"A").region();
     EXPECT_GE(ink.minX, 40 + tab);
     EXPECT_LE(ink.minX, 40 + tab + 3);
     EXPECT_LE(ink.maxX - ink.minX + 1, a.w);
 
     // The second line starts one line height (the cell, 40) lower.
-    const platform::FrameImage two = Frame([&] { font(u"A\nA").draw(40, 300, kWhite); });
+    const platform::FrameImage two = test::PresentedFrame([&] { font(u"A\nA").draw(40, 300, kWhite); });
     const Ink first = InkIn(two, 0, 0, INT_MAX, 340), second = InkIn(two, 0, 340);
     ASSERT_GT(first.pixels, 0);
     EXPECT_EQ(second.minY - first.minY, 40);
     EXPECT_EQ(second.minX, first.minX);
     EXPECT_EQ(second.pixels, first.pixels);
     // Line spacing 1.5 of cell height 40 puts the lines 60 apart.
-    const platform::FrameImage spaced = Frame([&] { font(u"A\nA").draw(40, 300, kWhite, 1.5); });
+    const platform::FrameImage spaced = test::PresentedFrame([&] { font(u"A\nA").draw(40, 300, kWhite, 1.5); });
     EXPECT_EQ(InkIn(spaced, 0, 340).minY - InkIn(spaced, 0, 0, INT_MAX, 340).minY, 60);
   });
 }
@@ -140,18 +130,18 @@ TEST(TextDrawTest, EveryTypefaceAndTheNullFontDraw) {
       ASSERT_FALSE(font.isNull()) << typeface;
       const String text = u"Voxil 日本語";
       RectF drawn;
-      const Ink ink = InkIn(Frame([&] { drawn = font(text).draw(20, 20, kWhite); }));
+      const Ink ink = InkIn(test::PresentedFrame([&] { drawn = font(text).draw(20, 20, kWhite); }));
       ExpectInside(ink, drawn, "typeface " + std::to_string(typeface), false);
     }
     // The typefaces differ: thin and black weights do not put the same ink down.
-    const Ink thin = InkIn(Frame([] { Font(40, 1)(u"M").draw(20, 20, kWhite); }));
-    const Ink black = InkIn(Frame([] { Font(40, 7)(u"M").draw(20, 20, kWhite); }));
+    const Ink thin = InkIn(test::PresentedFrame([] { Font(40, 1)(u"M").draw(20, 20, kWhite); }));
+    const Ink black = InkIn(test::PresentedFrame([] { Font(40, 7)(u"M").draw(20, 20, kWhite); }));
     EXPECT_GT(black.pixels, thin.pixels);
 
     const Font null;
     EXPECT_EQ(null.height(), 48);
     RectF drawn;
-    const Ink ink = InkIn(Frame([&] { drawn = null(u"Null あ").draw(30, 30, kWhite); }));
+    const Ink ink = InkIn(test::PresentedFrame([&] { drawn = null(u"Null あ").draw(30, 30, kWhite); }));
     ExpectInside(ink, drawn, "null font");
   });
 }
@@ -169,7 +159,7 @@ TEST(TextDrawTest, TextStaysCorrectWhileTheAtlasFillsAgainAndAgain) {
     for (int line = 0; line < 260; ++line) {
       const String text = kanji.substr(line * 2, 2);
       RectF drawn;
-      const Ink ink = InkIn(Frame([&] { drawn = font(text).draw(0, 0, kWhite); }));
+      const Ink ink = InkIn(test::PresentedFrame([&] { drawn = font(text).draw(0, 0, kWhite); }));
       ExpectInside(ink, drawn, "line " + std::to_string(line));
       generations = fonts->get(font.id())->cache.generation;
       if (::testing::Test::HasFailure()) return;
@@ -219,12 +209,12 @@ TEST(TextDrawTest, TextDrawnByAGlyphFunctionLeavesTheOuterTextIntact) {
     IVoxilFont* fonts = VoxilEngine::GetFont();
     auto* cfonts = static_cast<CFont*>(fonts);
     const String outer = u"AbgQ漢";
-    const platform::FrameImage alone = Frame([&] { font(outer).draw(0, 0, kWhite); });
+    const platform::FrameImage alone = test::PresentedFrame([&] { font(outer).draw(0, 0, kWhite); });
     const RectF box{0, 0, static_cast<double>(font(outer).region().w), 128};
     String inner = test::InkedKanji(0, 120);
     std::size_t chunk = 0;
     const std::uint32_t before = cfonts->get(font.id())->cache.generation;
-    const platform::FrameImage mixed = Frame([&] {
+    const platform::FrameImage mixed = test::PresentedFrame([&] {
       fonts->drawWithFunction(font.id(), outer, {0, 0}, {1.0, kWhite}, [&](GlyphDraw&) {
         // Each call brings new glyphs, far below the outer text.
         fonts->draw(font.id(), inner.substr(chunk++ * 30, 30), {0, 300}, {1.0, kWhite});
@@ -285,7 +275,7 @@ TEST(TextDrawTest, BadFontsFallBackToTheNullFont) {
     const Font bad(0);
     EXPECT_TRUE(bad.isNull());
     RectF drawn;
-    const Ink ink = InkIn(Frame([&] { drawn = bad(u"ABC").draw(10, 10, kWhite); }));
+    const Ink ink = InkIn(test::PresentedFrame([&] { drawn = bad(u"ABC").draw(10, 10, kWhite); }));
     ExpectInside(ink, drawn, "size 0");
   }); });
   for (const char* text : {"CFont: 空の フォント名です。", "フォントの名前が長すぎるため、Font の作成に失敗しました。",

@@ -16,6 +16,7 @@
 #include "graphics/Sprite.hpp"
 #include "graphics/Texture.hpp"
 #include "support/EngineHarness.hpp"
+#include "support/Pixels.hpp"
 #include "support/RunFolder.hpp"
 #include "vxl/Geometry.hpp"
 #include "vxl/Graphics.hpp"
@@ -38,14 +39,7 @@ struct Frame {
   }
 };
 
-::testing::AssertionResult Near(Color actual, Color expected, int tolerance = 2) {
-  const int d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
-                          std::abs(actual.b - expected.b)});
-  if (d <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
-                                       << ") instead of (" << int(expected.r) << "," << int(expected.g) << ","
-                                       << int(expected.b) << ")";
-}
+using test::Near;
 
 IVoxilSprite& Sprite() { return *VoxilEngine::GetSprite(); }
 

@@ -11,6 +11,7 @@
 #include "core/VoxilEngine.hpp"
 #include "graphics/Graphics.hpp"
 #include "support/EngineHarness.hpp"
+#include "support/Pixels.hpp"
 #include "support/RunFolder.hpp"
 #include "vxl/Geometry.hpp"
 #include "vxl/Graphics2D.hpp"
@@ -31,14 +32,7 @@ struct Frame {
   }
 };
 
-::testing::AssertionResult Near(Color actual, Color expected, int tolerance = 2) {
-  const int d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
-                          std::abs(actual.b - expected.b)});
-  if (d <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
-                                       << ") instead of (" << int(expected.r) << "," << int(expected.g) << ","
-                                       << int(expected.b) << ")";
-}
+using test::Near;
 
 // Runs the engine: `before` in one frame (states set there must hold into the next), `draw` in
 // the next, which is returned as presented.

@@ -23,6 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::FocusedWindow;
 using test::RunEngineWith;
+using test::FramesUntil;
 using test::RunFolder;
 using test::Shell;
 
@@ -30,16 +31,6 @@ constexpr int kPatience = test::kEventPatience;
 
 void X(const std::string& window, const std::string& command) {
   Shell("xdotool windowfocus --sync " + window + " " + command);
-}
-
-// Runs frames until `done` holds after one; false when it never did.
-bool FramesUntil(const std::function<bool()>& done, const std::function<void()>& eachFrame = [] {}) {
-  for (int i = 0; i < kPatience; ++i) {
-    if (!System::Update()) return false;
-    eachFrame();
-    if (done()) return true;
-  }
-  return false;
 }
 
 void Frames(int count, const std::function<void()>& eachFrame) {

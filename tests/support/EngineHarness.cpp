@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "core/VoxilEngine.hpp"
+#include "graphics/Graphics.hpp"
 #include "support/Process.hpp"
 #include "vxl/System.hpp"
 #include "vxl/Window.hpp"
@@ -34,6 +36,24 @@ std::string FocusedWindow() {
   for (int i = 0; i < kEventPatience && !Window::Focused(); ++i) System::Update();
   EXPECT_TRUE(Window::Focused());
   return window;
+}
+
+bool FramesUntil(const std::function<bool()>& done, const std::function<void()>& eachFrame) {
+  for (int i = 0; i < kEventPatience; ++i) {
+    if (!System::Update()) return false;
+    eachFrame();
+    if (done()) return true;
+  }
+  return false;
+}
+
+platform::FrameImage PresentedFrame(const std::function<void()>& draw) {
+  draw();
+  VoxilEngine::GetGraphics()->captureNextFrame();
+  EXPECT_TRUE(System::Update());
+  platform::FrameImage frame;
+  EXPECT_TRUE(VoxilEngine::GetGraphics()->takeCapturedFrame(frame));
+  return frame;
 }
 
 }  // namespace vxl::test

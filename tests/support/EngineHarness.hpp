@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/Gpu.hpp"
+
 namespace vxl::test {
 
 // Returns RunEngine's exit code. Failed expectations inside `body` are reported by GoogleTest
@@ -16,5 +18,12 @@ inline constexpr int kEventPatience = 180;
 // Inside a running engine: shows the window, gives it the keyboard focus and runs frames until
 // the engine sees it focused. Returns the window's X id.
 std::string FocusedWindow();
+
+// Inside a running engine: runs frames (`eachFrame` after each update) until `done` holds after
+// one; false when it never did within kEventPatience frames or the run ended.
+bool FramesUntil(const std::function<bool()>& done, const std::function<void()>& eachFrame = [] {});
+
+// Inside a running engine: records `draw`, presents the frame and returns it as presented.
+platform::FrameImage PresentedFrame(const std::function<void()>& draw);
 
 }  // namespace vxl::test
