@@ -5,7 +5,6 @@
 #include "core/OptionalComponents.hpp"
 #include "core/Splash.hpp"
 #include "core/VoxilEngine.hpp"
-#include "platform/Thread.hpp"
 #include "platform/UiCalls.hpp"
 
 namespace vxl {
@@ -14,8 +13,6 @@ namespace {
 std::atomic<std::int32_t> gPending{0};
 std::atomic<std::int32_t> gRequestCode{0};
 std::atomic<std::int32_t> gResult{0};
-
-constexpr int kPollIntervalMs = 25;
 
 std::int32_t DoRequest(std::int32_t code) {
   switch (code) {
@@ -72,6 +69,7 @@ void CNotifier::complete(std::int32_t value) {
   gRequestCode.exchange(0);
   gResult.exchange(value);
   gPending.exchange(0);
+  gPending.notify_all();  // the main thread waits on it in RequestAndWait
 }
 
 PollResult CNotifier::poll() const {
@@ -88,7 +86,9 @@ std::int32_t RequestAndWait(std::int32_t code) {
   for (;;) {
     const PollResult result = box->poll();
     if (result.ready) return result.value;
-    platform::SleepMilliseconds(kPollIntervalMs);
+    // Woken as soon as the answer is in: a polling interval here delayed the first frame (which
+    // waits for the splash to close) by a whole interval.
+    gPending.wait(1);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "font/Font.hpp"
 
 #include <algorithm>
-#include <optional>
 
 #include "core/Handle.hpp"
 #include "core/VoxilEngine.hpp"
@@ -112,6 +111,7 @@ FontData::~FontData() = default;
 CFont::CFont() = default;
 
 CFont::~CFont() {
+  forgetLastFont();
   m_fonts.clear();
   if (m_library) m_library->removePrivateFiles();
 }
@@ -127,6 +127,7 @@ bool CFont::init() {
     Log(LogLevel::Fail, "CFont: Null Font の作成に失敗しました。");
     return false;
   }
+  forgetLastFont();
   m_fonts.setNull(std::move(null));
   return true;
 }
@@ -167,6 +168,7 @@ std::uint32_t CFont::create(const String& faceName, std::int32_t size) {
     Log(LogLevel::Fail, "CFont: Font の作成に失敗しました。");
     return 0;
   }
+  forgetLastFont();
   return m_fonts.add(std::move(data));
 }
 
@@ -224,7 +226,7 @@ bool CFont::cacheGlyphs(FontData& font, std::u16string_view text) {
 }
 
 Rect CFont::region(std::uint32_t id, const String& text, double lineSpacing) {
-  FontData* font = m_fonts.find(id);
+  FontData* font = findFont(id);
   if (!font) return {};
   MeasuredGlyphs glyphs(*font);
   return LayOutText(text, {LineHeight(font->metrics.height, lineSpacing), font->tabWidth}, glyphs, nullptr);
@@ -233,7 +235,7 @@ Rect CFont::region(std::uint32_t id, const String& text, double lineSpacing) {
 RectF CFont::draw(std::uint32_t id, const String& text, const Vec2& position,
                   const FontDrawParameters& parameters) {
   // Nothing in a draw without a caller's function can release the font.
-  FontData* font = m_fonts.find(id);
+  FontData* font = findFont(id);
   if (!font) return {position.x, position.y, 0, 0};
   return drawGlyphs(*font, text, position, parameters, nullptr);
 }
@@ -264,39 +266,52 @@ RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position
   }
   IVoxilSprite* sprite = VoxilEngine::GetSprite();
   if (sprite) {
-    // The places were taken in this atlas: a caller's function that draws text may replace the
-    // font's atlas (grown or started afresh), so this text then keeps its own handle on it and
-    // its size. The old texture lives until the frame that draws from it has been replayed.
-    std::optional<Texture> kept;
-    if (function) kept = font.atlas->texture;
-    const Texture& atlas = kept ? *kept : font.atlas->texture;
-    const float du = 1.0f / static_cast<float>(font.cache.atlasWidth);
-    const float dv = 1.0f / static_cast<float>(font.cache.atlasHeight);
-    for (const PlacedGlyph& p : placed) {
-      const GlyphInfo& g = p.glyph;
-      Vec2 at{position.x + p.x, position.y + p.y};
-      Color color = parameters.color;
-      if (function) {
-        GlyphDraw d{p.character, p.index, at, color, true};
-        (*function)(d);
-        if (!d.visible) continue;
-        at = d.position;
-        color = d.color;
-      }
-      const auto x = static_cast<float>(at.x), y = static_cast<float>(at.y);
-      sprite->drawTexturedRect(atlas, {x, y, x + g.width, y + g.height},
-                               {g.x * du, g.y * dv, (g.x + g.width) * du, (g.y + g.height) * dv}, color);
-    }
+    const auto [du, dv] = font.texelSize();
+    if (function)
+      drawEachGlyph(*sprite, font, placed, position, parameters.color, du, dv, *function);
+    else
+      drawGlyphsAsPlaced(*sprite, font.atlas->texture, placed, position, parameters.color, du, dv);
   }
   if (!function) trimPlaced();
   return {position.x, position.y, static_cast<double>(box.w), static_cast<double>(box.h)};
 }
 
+namespace {
+
+inline void DrawGlyph(IVoxilSprite& sprite, const Texture& atlas, const GlyphInfo& g, float x, float y, float du, float dv,
+               const Color& color) {
+  sprite.drawTexturedRect(atlas, {x, y, x + g.width, y + g.height},
+                          {g.x * du, g.y * dv, (g.x + g.width) * du, (g.y + g.height) * dv}, color);
+}
+
+}  // namespace
+
+void CFont::drawGlyphsAsPlaced(IVoxilSprite& sprite, const Texture& atlas, const std::vector<PlacedGlyph>& placed,
+                               const Vec2& position, const Color& color, float du, float dv) {
+  for (const PlacedGlyph& p : placed)
+    DrawGlyph(sprite, atlas, p.glyph, static_cast<float>(position.x + p.x), static_cast<float>(position.y + p.y), du,
+              dv, color);
+}
+
+void CFont::drawEachGlyph(IVoxilSprite& sprite, FontData& font, const std::vector<PlacedGlyph>& placed,
+                          const Vec2& position, const Color& color, float du, float dv,
+                          const GlyphFunction& function) {
+  // The places were taken in this atlas: a caller's function that draws text may replace the
+  // font's atlas (grown or started afresh), so this text keeps its own handle on it and its
+  // size. The old texture lives until the frame that draws from it has been replayed.
+  const Texture atlas = font.atlas->texture;
+  for (const PlacedGlyph& p : placed) {
+    GlyphDraw d{p.character, p.index, {position.x + p.x, position.y + p.y}, color, true};
+    function(d);
+    if (d.visible)
+      DrawGlyph(sprite, atlas, p.glyph, static_cast<float>(d.position.x), static_cast<float>(d.position.y), du, dv,
+                d.color);
+  }
+}
+
 // One huge text must not leave the vector at its size for the rest of the run: once a window
 // of draws has needed far less than it holds, it is given back down to what they needed.
-void CFont::trimPlaced() {
-  m_placedPeak = std::max(m_placedPeak, m_placed.size());
-  if (++m_placedDraws < kPlacedTrimDraws) return;
+void CFont::shrinkPlaced() {
   if (m_placed.capacity() > 2 * m_placedPeak + kPlacedKept) {
     std::vector<PlacedGlyph> smaller;
     smaller.reserve(m_placedPeak);

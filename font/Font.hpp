@@ -1,11 +1,13 @@
 #pragma once
 // Fonts (slot 29): every font's face, metrics and glyph cache, the built-in typefaces, and text
 // drawing and measuring.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/Handle.hpp"
@@ -36,6 +38,7 @@ struct GlyphDraw {
 using GlyphFunction = std::function<void(GlyphDraw&)>;
 
 class FontAtlasTexture;
+class IVoxilSprite;
 
 struct FontData {
   FontData();
@@ -51,6 +54,22 @@ struct FontData {
   std::int32_t tabWidth = 0;  // 8 spaces
   GlyphCache cache;
   std::unique_ptr<FontAtlasTexture> atlas;
+
+  // The size of one atlas pixel in texture coordinates. Kept for the atlas size it was worked
+  // out for: two divisions per draw are a good part of a short text's cost.
+  std::pair<float, float> texelSize() {
+    if (texelFor.w != cache.atlasWidth || texelFor.h != cache.atlasHeight) {
+      texelFor = {cache.atlasWidth, cache.atlasHeight};
+      texel = {1.0f / static_cast<float>(cache.atlasWidth), 1.0f / static_cast<float>(cache.atlasHeight)};
+    }
+    return texel;
+  }
+
+ private:
+  struct {
+    std::int32_t w = 0, h = 0;
+  } texelFor;
+  std::pair<float, float> texel;
 };
 
 class IVoxilFont {
@@ -85,7 +104,10 @@ class CFont final : public IVoxilFont {
   String typefaceName(std::int32_t index) override;
   bool registerFontFile(const String& path, bool silent) override;
   std::uint32_t create(const String& faceName, std::int32_t size) override;
-  void release(std::uint32_t id) override { m_fonts.release(id); }
+  void release(std::uint32_t id) override {
+    forgetLastFont();
+    m_fonts.release(id);
+  }
   String faceName(std::uint32_t id) const override;
   std::int32_t size(std::uint32_t id) const override;
   std::int32_t height(std::uint32_t id) const override;
@@ -118,7 +140,27 @@ class CFont final : public IVoxilFont {
   std::unique_ptr<platform::FontFace> openFace(const String& faceName, std::int32_t cellHeight);
   RectF drawGlyphs(FontData& font, const String& text, const Vec2& position,
                    const FontDrawParameters& parameters, const GlyphFunction* function);
-  void trimPlaced();
+  void drawGlyphsAsPlaced(IVoxilSprite& sprite, const Texture& atlas, const std::vector<PlacedGlyph>& placed,
+                          const Vec2& position, const Color& color, float du, float dv);
+  void drawEachGlyph(IVoxilSprite& sprite, FontData& font, const std::vector<PlacedGlyph>& placed,
+                     const Vec2& position, const Color& color, float du, float dv, const GlyphFunction& function);
+  // Counts the draw, and now and then gives back what the placed-glyph buffer holds beyond need.
+  void trimPlaced() {
+    m_placedPeak = std::max(m_placedPeak, m_placed.size());
+    if (++m_placedDraws >= kPlacedTrimDraws) shrinkPlaced();
+  }
+  void shrinkPlaced();
+  // The font for a draw or a measure, without a reference: a game draws with the same few
+  // fonts over and over, so the last one found is kept and the table is not searched again.
+  FontData* findFont(std::uint32_t id) {
+    if (id != m_lastId || !m_lastFont) {
+      m_lastFont = m_fonts.find(id);
+      m_lastId = id;
+    }
+    return m_lastFont;
+  }
+  // Any change to the table may change what an id stands for.
+  void forgetLastFont() { m_lastFont = nullptr; }
 
   std::unique_ptr<platform::FontLibrary> m_library;
   std::set<String> m_registered;  // files registered for this process
@@ -128,6 +170,8 @@ class CFont final : public IVoxilFont {
   std::vector<PlacedGlyph> m_placed;    // the glyphs of the text being drawn
   std::size_t m_placedPeak = 0;         // the most of them a draw in this window needed
   std::size_t m_placedDraws = 0;        // draws in this window
+  std::uint32_t m_lastId = 0;
+  FontData* m_lastFont = nullptr;  // what m_lastId stood for when it was last looked up
 };
 
 std::unique_ptr<IVoxilFont> CreateFont();

@@ -137,16 +137,6 @@ GlyphInfo UncachedGlyph(const platform::GlyphMetrics& m, std::int32_t ascent) {
           static_cast<std::int32_t>(platform::GlyphBitmapBytes(m)), m.cellIncX, m.originX};
 }
 
-CharAt ReadChar(std::u16string_view text, std::size_t i) {
-  const char16_t u = text[i];
-  if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size()) {
-    const char16_t low = text[i + 1];
-    if (low >= 0xDC00 && low <= 0xDFFF)
-      return {0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00), 2};
-  }
-  return {u, 1};
-}
-
 std::int32_t AtlasHeightForSize(std::int32_t size) {
   if (size <= 16) return 160;
   if (size <= 32) return 256;

@@ -35,7 +35,16 @@ struct CharAt {
   char32_t c;
   std::size_t units;
 };
-CharAt ReadChar(std::u16string_view text, std::size_t i);
+// Inline: every drawn character passes through it.
+inline CharAt ReadChar(std::u16string_view text, std::size_t i) {
+  const char16_t u = text[i];
+  if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size()) {
+    const char16_t low = text[i + 1];
+    if (low >= 0xDC00 && low <= 0xDFFF)
+      return {0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00), 2};
+  }
+  return {u, 1};
+}
 
 constexpr std::int32_t kAtlasWidth = 1024;
 // Taller textures are refused by some drivers; a full atlas of that height starts afresh instead

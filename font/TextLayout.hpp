@@ -1,7 +1,10 @@
 #pragma once
 // Text layout: left to right, a line feed starts a new line, a tab jumps to the next tab stop;
 // no kerning, no wrapping. Pure arithmetic on glyph boxes, shared by drawing and measuring.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -45,8 +48,13 @@ struct LineMetrics {
 };
 
 // The line height: the cell height times the spacing, truncated. A spacing that is not a finite
-// number counts as 1.
-std::int32_t LineHeight(std::int32_t cellHeight, double lineSpacing);
+// number counts as 1. Inline: every draw asks for it.
+inline std::int32_t LineHeight(std::int32_t cellHeight, double lineSpacing) {
+  if (lineSpacing == 1.0) return cellHeight;  // the usual spacing; the same result, sooner
+  if (!std::isfinite(lineSpacing)) lineSpacing = 1.0;
+  // The conversion truncates towards zero; the clamp keeps it defined.
+  return static_cast<std::int32_t>(std::clamp(cellHeight * lineSpacing, -2147483648.0, 2147483647.0));
+}
 
 // A glyph with ink and where its bitmap's top-left corner goes, relative to the text's position.
 struct PlacedGlyph {
@@ -57,10 +65,73 @@ struct PlacedGlyph {
   std::size_t index = 0;  // of the character's first UTF-16 unit
 };
 
+namespace detail {
+inline std::int32_t ToInt32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+}  // namespace detail
+
 // Lays the text out from (0, 0) and returns its box: (0, 0, width, lines x line height). Each
 // glyph with ink is appended to `placed` when it is given.
-Rect LayOutText(std::u16string_view text, const LineMetrics& metrics, GlyphLookup& glyphs,
-                std::vector<PlacedGlyph>* placed);
+//
+// The pen and the line's width move together: both start at the line's start, both are pulled
+// left by the first glyph's xOffset and both move by every advance and tab. The overhang of the
+// last glyph with ink (the space it leaves at its right) is not part of the width, and carries
+// over into the next line until another glyph with ink replaces it.
+//
+// A template on the lookup so that a final lookup's find() is inlined: every drawn text passes
+// through here every frame.
+template <class Lookup>
+Rect LayOutText(std::u16string_view text, const LineMetrics& metrics, Lookup& glyphs,
+                std::vector<PlacedGlyph>* placed) {
+  std::int64_t pen = 0, maxWidth = 0, overhang = 0, lineTop = 0, lines = 1;
+  bool lineStart = true, afterLineFeed = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const CharAt ch = ReadChar(text, i);
+    i += ch.units;
+    if (afterLineFeed) {
+      ++lines;
+      afterLineFeed = false;
+    }
+    if (!IsControl(ch.c)) {
+      GlyphInfo g;
+      glyphs.find(ch.c, g);
+      if (lineStart) {
+        pen -= g.xOffset;
+        lineStart = false;
+      }
+      if (g.bitmapBytes > 0) {
+        if (placed) {
+          // Filled field by field: a whole struct built on the stack and copied in is read back
+          // in wider pieces than it was written, which stalls the copy.
+          PlacedGlyph& p = placed->emplace_back();
+          p.glyph = g;
+          p.x = detail::ToInt32(pen + g.xOffset);
+          p.y = detail::ToInt32(lineTop + g.yOffset);
+          p.character = ch.c;
+          p.index = i - ch.units;
+        }
+        overhang = static_cast<std::int64_t>(g.advance) - g.xOffset - g.width;
+      }
+      pen += g.advance;
+      maxWidth = std::max(maxWidth, pen - overhang);
+    } else if (ch.c == u'\n') {
+      pen = 0;
+      lineTop += metrics.lineHeight;
+      lineStart = afterLineFeed = true;
+    } else if (ch.c == u'\t') {
+      if (metrics.tabWidth > 0) {
+        pen = pen - pen % metrics.tabWidth + metrics.tabWidth;
+        lineStart = false;
+      }
+      maxWidth = std::max(maxWidth, pen);
+    } else {
+      maxWidth = std::max(maxWidth, pen);
+    }
+  }
+  return {0, 0, detail::ToInt32(maxWidth), detail::ToInt32(lines * metrics.lineHeight)};
+}
 
 // Where a text measured as `region` at (0, 0) is drawn so that its centre is `centre`: the
 // halves of its size are whole pixels, truncated.

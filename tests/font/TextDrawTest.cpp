@@ -255,6 +255,30 @@ TEST(TextDrawTest, ThePlacedGlyphBufferShrinksAfterAHugeText) {
   });
 }
 
+// Draws remember the font they found last; an id drawn with just before its font was released
+// must stand for the null font afterwards, as any unknown id does, and never for what is gone.
+TEST(TextDrawTest, AReleasedFontsIdDrawsAndMeasuresAsTheNullFont) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    IVoxilFont* fonts = VoxilEngine::GetFont();
+    const String text = u"Null あ";
+    const Rect null = fonts->region(0, text, 1.0);
+    const std::uint32_t id = fonts->create(fonts->typefaceName(0), 10);
+    ASSERT_NE(id, 0u);
+    const RectF before = fonts->draw(id, text, {0, 0}, {1.0, kWhite});
+    ASSERT_NE(before.h, null.h);
+    fonts->release(id);
+    const RectF after = fonts->draw(id, text, {0, 0}, {1.0, kWhite});
+    EXPECT_EQ(after.w, null.w);
+    EXPECT_EQ(after.h, null.h);
+    const Rect measured = fonts->region(id, text, 1.0);
+    EXPECT_EQ(measured.w, null.w);
+    EXPECT_EQ(measured.h, null.h);
+    ASSERT_TRUE(System::Update());
+  });
+}
+
 TEST(TextDrawTest, BadFontsFallBackToTheNullFont) {
   RunFolder folder;
   folder.writeFile("corrupt.ttf", std::string(4096, '\x5A'));
