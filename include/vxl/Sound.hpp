@@ -23,7 +23,7 @@ struct LoopRange {
 
 /// Sounds, like every resource, are made inside Main or code it calls: one made while the engine
 /// is not running is the null sound, and a line on standard error says so.
-//
+///
 /// Id 0 is the null sound, one second of 440 Hz, which every failed creation returns. It plays,
 /// but settings made through one null sound are ignored, so that no sound changes another.
 class Sound : public Resource<SoundTag> {

@@ -28,10 +28,10 @@ class TextReader {
   /// warning in the log), as does a read error or a lone trailing byte in UTF-16.
   bool readLine(String& line);
 
-  // The most bytes of the file one line may take, its line feed not counted. A longer line is
-  // cut there and ends the reading (with a warning in the log), so that a file of any size costs
-  // at most this much memory and time per line. The limit holds for this reader's later files
-  // too; it is at least 2 (one UTF-16 unit).
+  /// The most bytes of the file one line may take, its line feed not counted. A longer line is
+  /// cut there and ends the reading (with a warning in the log), so that a file of any size costs
+  /// at most this much memory and time per line. The limit holds for this reader's later files
+  /// too; it is at least 2 (one UTF-16 unit).
   static constexpr std::size_t kDefaultLineLimit = std::size_t{16} << 20;
   void setLineLimit(std::size_t bytes);
   std::size_t lineLimit() const;

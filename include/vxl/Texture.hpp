@@ -20,13 +20,13 @@ struct TextureTag {
 
 // Pixel formats, numbered as the engine stores them.
 namespace TextureFormat {
-inline constexpr std::int32_t RGBA8 = 28;  // four bytes, straight alpha
-inline constexpr std::int32_t A8 = 65;     // one byte of coverage; draws white with that alpha
+inline constexpr std::int32_t RGBA8 = 28;  ///< four bytes, straight alpha
+inline constexpr std::int32_t A8 = 65;     ///< one byte of coverage; draws white with that alpha
 }  // namespace TextureFormat
 
 class Texture : public Resource<TextureTag> {
  public:
-  Texture() = default;  // the null texture
+  Texture() = default;  ///< the null texture
   explicit Texture(const Image& image, bool mipmapped = false);
   explicit Texture(const String& path, bool mipmapped = false);
 
@@ -37,9 +37,9 @@ class Texture : public Resource<TextureTag> {
   bool hasMipmaps() const;
   bool operator!=(const Texture& other) const { return id() != other.id(); }
 
-  // The part (x, y, w, h) in pixels, drawn at that size.
+  /// The part (x, y, w, h) in pixels, drawn at that size.
   TextureRegion operator()(double x, double y, double w, double h) const;
-  // The top-left part of size (w, h).
+  /// The top-left part of size (w, h).
   TextureRegion operator()(double w, double h) const;
 
  protected:
@@ -49,20 +49,20 @@ class Texture : public Resource<TextureTag> {
   explicit Texture(Created created) : Resource(created.id) {}
 };
 
-// A texture the CPU rewrites: whole, or a rectangle at a time.
+/// A texture the CPU rewrites: whole, or a rectangle at a time.
 class DynamicTexture : public Texture {
  public:
   DynamicTexture() = default;
   DynamicTexture(std::int32_t width, std::int32_t height, std::int32_t format = TextureFormat::RGBA8);
-  // A null dynamic texture first becomes one of the image's size. False when it cannot.
+  /// A null dynamic texture first becomes one of the image's size. False when it cannot.
   bool fill(const Image& image);
-  // Every pixel set to the colour. False for a null texture or one that is not RGBA8.
+  /// Every pixel set to the colour. False for a null texture or one that is not RGBA8.
   bool fill(Color color);
-  // The pixels of `region` that lie on the texture set to the colour; the rest of the region,
-  // however far off or negative in size, is ignored. False only when the texture cannot be
-  // written (null, or not RGBA8).
+  /// The pixels of `region` that lie on the texture set to the colour; the rest of the region,
+  /// however far off or negative in size, is ignored. False only when the texture cannot be
+  /// written (null, or not RGBA8).
   bool fillRegion(const Rect& region, Color color);
-  // The same pixels copied from `image`, which has the texture's size (false otherwise).
+  /// The same pixels copied from `image`, which has the texture's size (false otherwise).
   bool fillRegion(const Image& image, const Rect& region);
 };
 
