@@ -35,4 +35,4 @@ class BinaryReader {
   std::shared_ptr<CBinaryReader> m_impl;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

@@ -27,4 +27,4 @@ class BinaryWriter {
   std::shared_ptr<CBinaryWriter> m_impl;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

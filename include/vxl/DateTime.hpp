@@ -32,4 +32,4 @@ struct DateTime {
   bool operator==(const DateTime&) const = default;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

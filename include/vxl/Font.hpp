@@ -71,4 +71,4 @@ class DrawableText {
   String text;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

@@ -120,4 +120,4 @@ ImageFormat ImageFormatFromPath(std::u16string_view path);
 /// path's extension. Only the first 16 bytes of `head` are looked at.
 ImageFormat DetectImageFormat(std::span<const std::uint8_t> head, std::u16string_view path);
 
-}  ///< namespace vxl
+}  // namespace vxl

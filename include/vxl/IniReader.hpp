@@ -38,4 +38,4 @@ class INIReader {
   std::shared_ptr<CINIReader> m_impl;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

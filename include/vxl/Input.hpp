@@ -171,7 +171,7 @@ inline constexpr Key KeyOem102 = Key::FromCode(0xE2);
 /// The text typed before this frame (characters in typing order, with backspace, tab, return
 /// and escape as their control characters); the same all frame long, empty when nothing was typed.
 String GetChars();
-}  ///< namespace Input
+}  // namespace Input
 
 namespace Mouse {
 Point Pos();    ///< client position of this frame (may lie outside the client area)
@@ -182,7 +182,7 @@ std::int32_t Wheel();
 std::int32_t WheelH();
 /// Moves the cursor to a client position. Pos() reads it from the next frame on.
 void SetPos(const Point& client);
-}  ///< namespace Mouse
+}  // namespace Mouse
 
 /// The state of one button this frame, as a Key's: held, just gone down, just come up.
 class PadButton {
@@ -221,7 +221,7 @@ inline constexpr std::int32_t Up = 11;
 inline constexpr std::int32_t Down = 12;
 inline constexpr std::int32_t Left = 13;
 inline constexpr std::int32_t Right = 14;
-}  ///< namespace Buttons
+}  // namespace Buttons
 
 /// Axis numbers for Axis().
 namespace Axes {
@@ -231,7 +231,7 @@ inline constexpr std::int32_t RightX = 2;        ///< Right stick, right is posi
 inline constexpr std::int32_t RightY = 3;        ///< Right stick, down is positive.
 inline constexpr std::int32_t TriggerLeft = 4;   ///< Left trigger, 0 to 1.
 inline constexpr std::int32_t TriggerRight = 5;  ///< Right trigger, 0 to 1.
-}  ///< namespace Axes
+}  // namespace Axes
 
 bool IsConnected(std::int32_t index);  ///< A controller is in the slot.
 /// A button of the pad in the slot (Buttons::A ...); an unknown button reads as up.
@@ -241,7 +241,7 @@ double Axis(std::int32_t index, std::int32_t axis);
 /// Rumble strength of the low- (left) and high-frequency (right) motor, each 0 ... 1 (clamped),
 /// until changed. Pads without motors and empty slots ignore it.
 void SetVibration(std::int32_t index, double left, double right);
-}  ///< namespace Gamepad
+}  // namespace Gamepad
 
 /// One finger on a touch screen in this frame.
 struct TouchInfo {
@@ -256,6 +256,6 @@ struct TouchInfo {
 namespace Touch {
 std::int32_t Count();           ///< 0 without a touch screen.
 TouchInfo Get(std::int32_t i);  ///< Finger i of Count(); outside that range, a TouchInfo with id 0.
-}  ///< namespace Touch
+}  // namespace Touch
 
-}  ///< namespace vxl
+}  // namespace vxl

@@ -32,7 +32,7 @@ constexpr const char* ResourceKind() {
   else if constexpr (std::is_same_v<Tag, GUITag>) return "GUI";
   else return "resource";
 }
-}  ///< namespace detail
+}  // namespace detail
 
 /// The id of one resource. `Tag::Release(id)` is the kind's release operation; its table
 /// ignores id 0.
@@ -76,4 +76,4 @@ class Resource {
   std::shared_ptr<VoxilHandle<Tag>> m_handle;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

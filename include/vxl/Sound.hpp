@@ -67,6 +67,6 @@ class Sound : public Resource<SoundTag> {
 namespace Audio {
 void SetMasterVolume(double volume);  ///< clamped to 0 ... 1
 double MasterVolume();
-}  ///< namespace Audio
+}  // namespace Audio
 
-}  ///< namespace vxl
+}  // namespace vxl

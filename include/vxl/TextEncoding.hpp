@@ -27,4 +27,4 @@ TextEncoding DetectEncoding(const String& path);
 std::string WideToAnsi(std::u16string_view text);
 String AnsiToWide(std::string_view text);
 
-}  ///< namespace vxl
+}  // namespace vxl

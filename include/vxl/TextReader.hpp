@@ -43,4 +43,4 @@ class TextReader {
   std::shared_ptr<CTextReader> m_impl;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

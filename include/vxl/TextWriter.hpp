@@ -35,4 +35,4 @@ class TextWriter {
   std::shared_ptr<CTextWriter> m_impl;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

@@ -67,4 +67,4 @@ class Wave {
   std::uint32_t m_sampleRate = 44100;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl
