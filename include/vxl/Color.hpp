@@ -10,12 +10,13 @@ struct HSV;
 /// Read as one little-endian 32-bit word it is a<<24 | b<<16 | g<<8 | r (0xFF000000 is opaque
 /// black). The default is transparent black, all four bytes 0.
 struct Color {
-  std::uint8_t r = 0;
-  std::uint8_t g = 0;
-  std::uint8_t b = 0;
-  std::uint8_t a = 0;
+  std::uint8_t r = 0;  ///< red, 0..255
+  std::uint8_t g = 0;  ///< green, 0..255
+  std::uint8_t b = 0;  ///< blue, 0..255
+  std::uint8_t a = 0;  ///< alpha: 0 transparent, 255 opaque
 
-  constexpr Color() = default;
+  constexpr Color() = default;  ///< transparent black
+  /// Red, green, blue and alpha; opaque unless an alpha is given.
   constexpr Color(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
       : r(r_), g(g_), b(b_), a(a_) {}
   /// The HSV conversion (hue wrapped into 0..360, channels rounded to nearest) with the alpha.
@@ -26,6 +27,7 @@ struct Color {
     return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
             static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
   }
+  /// The four bytes as one little-endian word, as FromWord() reads it.
   constexpr std::uint32_t toWord() const {
     return std::uint32_t{r} | std::uint32_t{g} << 8 | std::uint32_t{b} << 16 |
            std::uint32_t{a} << 24;
@@ -34,41 +36,42 @@ struct Color {
   /// The same colour with another alpha.
   constexpr Color withAlpha(std::uint8_t alpha) const { return {r, g, b, alpha}; }
 
-  constexpr bool operator==(const Color&) const = default;
+  constexpr bool operator==(const Color&) const = default;  ///< all four channels equal
 };
 static_assert(sizeof(Color) == 4, "pixels and vertices copy colours as four bytes");
 
 /// Four channels as doubles, 0 none to 1 full; used where the device takes floating-point colour.
 struct ColorF {
-  double r = 0.0;
-  double g = 0.0;
-  double b = 0.0;
-  double a = 1.0;
+  double r = 0.0;  ///< red
+  double g = 0.0;  ///< green
+  double b = 0.0;  ///< blue
+  double a = 1.0;  ///< alpha: 0 transparent, 1 opaque
 
-  constexpr ColorF() = default;
+  constexpr ColorF() = default;  ///< opaque black
+  /// Red, green, blue and alpha; opaque unless an alpha is given.
   constexpr ColorF(double r_, double g_, double b_, double a_ = 1.0) : r(r_), g(g_), b(b_), a(a_) {}
   /// Each channel, alpha included, divided by 255.
   constexpr ColorF(const Color& c)  // NOLINT: widening, nothing is lost
       : r(c.r / 255.0), g(c.g / 255.0), b(c.b / 255.0), a(c.a / 255.0) {}
 
-  constexpr bool operator==(const ColorF&) const = default;
+  constexpr bool operator==(const ColorF&) const = default;  ///< all four channels equal
 };
 
 /// Hue in degrees (any value; conversion wraps it), saturation and value in 0..1.
 struct HSV {
-  double h = 0.0;
-  double s = 0.0;
-  double v = 0.0;
+  double h = 0.0;  ///< hue in degrees: 0 red, 120 green, 240 blue
+  double s = 0.0;  ///< saturation: 0 grey, 1 full colour
+  double v = 0.0;  ///< value: 0 black, 1 full brightness
 
-  constexpr HSV() = default;
-  constexpr HSV(double h_, double s_, double v_) : h(h_), s(s_), v(v_) {}
+  constexpr HSV() = default;  ///< black
+  constexpr HSV(double h_, double s_, double v_) : h(h_), s(s_), v(v_) {}  ///< hue, saturation, value
   /// From r, g, b (alpha is dropped). Grey gives hue 0 and saturation 0.
   explicit HSV(const Color& c);
 
   /// To 8-bit RGB with the given alpha. Channels outside 0..255 (s or v outside 0..1) clamp.
   Color toColor(std::uint8_t alpha = 255) const;
 
-  constexpr bool operator==(const HSV&) const = default;
+  constexpr bool operator==(const HSV&) const = default;  ///< all three equal
 };
 
 /// Hue adds or subtracts without wrapping; saturation and value are clamped to 0..1.
