@@ -11,6 +11,7 @@ namespace vxl {
 /// A virtual-key code. Lower-case letters 'a'..'z' name their letter key ('r' is KeyR).
 class Key {
  public:
+  /// The key of that code; implicit, so that 'A' or 0x20 can stand where a key is taken.
   constexpr Key(int code)  // NOLINT: a key is made from its code wherever one is needed
       : code_(static_cast<std::uint8_t>(code >= 0x61 && code <= 0x7A ? code - 32 : code)) {}
   /// Exactly this code: the keypad digits and F1 to F11 share their codes with 'a' to 'z'.
@@ -19,8 +20,8 @@ class Key {
     key.code_ = code;
     return key;
   }
-  constexpr std::uint8_t code() const { return code_; }
-  constexpr bool operator==(const Key&) const = default;
+  constexpr std::uint8_t code() const { return code_; }  ///< the virtual-key code
+  constexpr bool operator==(const Key&) const = default;  ///< the same code
 
   bool pressed() const;   ///< down in this frame
   bool clicked() const;   ///< down in this frame, up in the previous one
@@ -188,6 +189,7 @@ void SetPos(const Point& client);
 class PadButton {
  public:
   constexpr PadButton() = default;
+  /// Down in this frame (`now`) and in the previous one (`before`).
   constexpr PadButton(bool now, bool before) : now_(now), before_(before) {}
   constexpr bool pressed() const { return now_; }               ///< Down in this frame.
   constexpr bool clicked() const { return now_ && !before_; }   ///< Down now, up in the previous frame.
@@ -206,6 +208,9 @@ inline constexpr std::int32_t Slots = 4;  ///< Indices 0 to Slots - 1.
 
 /// Button numbers for Button().
 namespace Buttons {
+///@{
+/// The face buttons A B X Y, Back, Guide and Start, the stick clicks, the shoulder buttons and
+/// the d-pad's four directions.
 inline constexpr std::int32_t A = 0;
 inline constexpr std::int32_t B = 1;
 inline constexpr std::int32_t X = 2;
@@ -221,6 +226,7 @@ inline constexpr std::int32_t Up = 11;
 inline constexpr std::int32_t Down = 12;
 inline constexpr std::int32_t Left = 13;
 inline constexpr std::int32_t Right = 14;
+///@}
 }  // namespace Buttons
 
 /// Axis numbers for Axis().
