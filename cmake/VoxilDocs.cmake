@@ -1,5 +1,6 @@
 # `cmake --build build --target docs`: the HTML API reference of include/vxl/ in build/docs/html
-# (open index.html). Doxygen warns about every public name without a comment.
+# (open index.html). Doxygen warns about every public name without a comment; the headers have none
+# left, and tests/docs fails when one appears.
 find_package(Doxygen QUIET)
 if(DOXYGEN_FOUND)
   set(DOXYGEN_PROJECT_NAME "Voxil Engine")
@@ -13,7 +14,8 @@ if(DOXYGEN_FOUND)
   set(DOXYGEN_INPUT_ENCODING UTF-8)
   set(DOXYGEN_FULL_PATH_NAMES YES)
   set(DOXYGEN_STRIP_FROM_PATH ${PROJECT_SOURCE_DIR}/include)
-  # The headers' plain // comments are their documentation.
+  # The headers' /// and ///< comments are the reference; a comment before a member group
+  # (///@{ ... ///@}) serves every member of it.
   set(DOXYGEN_JAVADOC_AUTOBRIEF YES)
   set(DOXYGEN_DISTRIBUTE_GROUP_DOC YES)
   set(DOXYGEN_QT_AUTOBRIEF YES)
@@ -21,6 +23,8 @@ if(DOXYGEN_FOUND)
   set(DOXYGEN_USE_MDFILE_AS_MAINPAGE ${PROJECT_SOURCE_DIR}/docs/cheatsheet.md)
   doxygen_add_docs(docs ${PROJECT_SOURCE_DIR}/include/vxl ${PROJECT_SOURCE_DIR}/docs/cheatsheet.md
     COMMENT "API reference into ${CMAKE_BINARY_DIR}/docs/html")
+  # The settings doxygen_add_docs wrote, for the test that the reference has no warning.
+  set(VXL_DOXYFILE ${CMAKE_BINARY_DIR}/Doxyfile.docs)
 else()
   add_custom_target(docs
     COMMAND ${CMAKE_COMMAND} -E echo "docs: Doxygen is missing; bash tools/setup.sh installs it"

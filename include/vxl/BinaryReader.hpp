@@ -8,15 +8,16 @@
 
 namespace vxl {
 
+/// A file read as raw bytes, with random access. Copies share one open file.
 class BinaryReader {
  public:
   class CBinaryReader;
 
-  BinaryReader();
-  explicit BinaryReader(const String& path);
+  BinaryReader();  ///< no file open
+  explicit BinaryReader(const String& path);  ///< opens the file as open() does
   bool open(const String& path);  ///< logs a level-1 line when the file cannot be opened
-  bool isOpened() const;
-  void close();
+  bool isOpened() const;  ///< a file is open
+  void close();  ///< closes the file for every copy
 
   std::uint64_t size() const;          ///< measured when opened; 0 while closed
   /// Position. A read that ran into the end leaves the stream failed until the next open:
@@ -35,4 +36,4 @@ class BinaryReader {
   std::shared_ptr<CBinaryReader> m_impl;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

@@ -8,14 +8,16 @@
 
 namespace vxl {
 
+/// A file written as raw bytes; missing directories are created first. Copies share one open
+/// file.
 class BinaryWriter {
  public:
   class CBinaryWriter;
 
-  BinaryWriter();
-  BinaryWriter(const String& path, OpenMode mode = OpenMode::Trunc);
+  BinaryWriter();  ///< no file open
+  BinaryWriter(const String& path, OpenMode mode = OpenMode::Trunc);  ///< opens the file as open() does
   bool open(const String& path, OpenMode mode = OpenMode::Trunc);  ///< logs a level-1 line on failure
-  bool isOpened() const;
+  bool isOpened() const;  ///< a file is open
   void close();  ///< the bytes are on disk afterwards
 
   /// Returns `size` when the bytes were accepted, 0 when the writer is closed or the file failed.
@@ -27,4 +29,4 @@ class BinaryWriter {
   std::shared_ptr<CBinaryWriter> m_impl;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

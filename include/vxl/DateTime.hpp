@@ -8,13 +8,13 @@ namespace vxl {
 
 /// A moment in local time. Fields hold what the clock gave; nothing is normalised.
 struct DateTime {
-  std::int32_t year = 0;
+  std::int32_t year = 0;         ///< e.g. 2014
   std::int32_t month = 0;        ///< 1..12
   std::int32_t day = 0;          ///< 1..31
   std::int32_t hour = 0;         ///< 0..23
-  std::int32_t minute = 0;
-  std::int32_t second = 0;
-  std::int32_t millisecond = 0;
+  std::int32_t minute = 0;       ///< 0..59
+  std::int32_t second = 0;       ///< 0..59 (60 in a leap second)
+  std::int32_t millisecond = 0;  ///< 0..999
 
   /// The current local time, to the millisecond.
   static DateTime Now();
@@ -29,7 +29,7 @@ struct DateTime {
   /// is copied as it is; two apostrophes in a row write one. Other characters are copied.
   String format(std::u16string_view pattern) const;
 
-  bool operator==(const DateTime&) const = default;
+  bool operator==(const DateTime&) const = default;  ///< every field equal
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

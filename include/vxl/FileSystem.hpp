@@ -29,7 +29,7 @@ bool Remove(const String& path);                     ///< a file, or an empty di
 bool Move(const String& from, const String& to, bool overwrite);  ///< a file or directory rename
 String TempFilePath();                               ///< a new empty file in the temporary folder
 
-}  ///< namespace vxl::FileSystem
+}  // namespace vxl::FileSystem
 
 namespace vxl {
 
@@ -37,4 +37,4 @@ namespace vxl {
 /// 0 -> "0B", 1536 -> "1.5KiB", 10240 -> "10KiB", 1310720 -> "1.25MiB".
 String FormatBytes(std::uint64_t bytes);
 
-}  ///< namespace vxl
+}  // namespace vxl

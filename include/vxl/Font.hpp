@@ -16,18 +16,22 @@
 
 namespace vxl {
 
+/// Frees a font when its last handle goes.
 struct FontTag {
-  static void Release(std::uint32_t id);
+  static void Release(std::uint32_t id);  ///< frees font `id`
 };
 
 class DrawableText;
 class Image;
 
+/// A typeface at one size, for drawing text. Copies share the font.
 class Font : public Resource<FontTag> {
  public:
   Font() = default;  ///< the null font
   /// Size 1 to 128: the text's cell (ascent + descent) is twice the size in pixels.
   explicit Font(std::int32_t size, std::int32_t typeface = 0);
+  /// A face known to the system or given to Register(), by its name; the null font (and a line
+  /// in the log) when no face has that name.
   Font(std::int32_t size, const String& faceName);
 
   /// Makes the faces of a font file (TrueType, OpenType, ...) usable by their face names for the
@@ -35,10 +39,11 @@ class Font : public Resource<FontTag> {
   /// false for a file that is missing or not a font, or when the engine is not running.
   static bool Register(const String& path);
 
-  bool isNull() const { return id() == 0; }
+  bool isNull() const { return id() == 0; }  ///< creation failed (or never happened)
+  /// The text in this font, ready to draw or measure: font(u"Score").draw(10, 10).
   DrawableText operator()(const String& text) const;
-  String faceName() const;
-  std::int32_t size() const;
+  String faceName() const;   ///< the face's name
+  std::int32_t size() const; ///< the size it was made with
   std::int32_t height() const;  ///< the cell height in pixels
 };
 
@@ -46,13 +51,16 @@ class Font : public Resource<FontTag> {
 /// apart. lineSpacing multiplies the font's height.
 class DrawableText {
  public:
+  /// The text in the font (Font::operator() makes one).
   DrawableText(Font font_, String text_) : font(std::move(font_)), text(std::move(text_)) {}
 
+  ///@{
   /// With the text's top-left corner at the position; returns the area the text takes.
   RectF draw(double x, double y, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const {
     return draw(Vec2{x, y}, color, lineSpacing);
   }
   RectF draw(const Vec2& position, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const;
+  ///@}
   /// Centred on the point, half the size taken in whole pixels.
   RectF drawCenter(const Vec2& centre, Color color = Color(255, 255, 255), double lineSpacing = 1.0) const;
   /// Centred across the window's client area, its top at y.
@@ -63,12 +71,15 @@ class DrawableText {
   /// are left out.
   void drawToImage(Image& image, const Point& position, Color color = Color(255, 255, 255)) const;
 
-  Rect region(double lineSpacing = 1.0) const;  ///< at (0, 0)
+  ///@{
+  /// The area the text takes, its top-left corner at the position; at (0, 0) without one.
+  Rect region(double lineSpacing = 1.0) const;
   Rect region(const Point& position, double lineSpacing = 1.0) const;
   RectF region(const Vec2& position, double lineSpacing = 1.0) const;
+  ///@}
 
-  Font font;
-  String text;
+  Font font;    ///< the font it is drawn in
+  String text;  ///< the text
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

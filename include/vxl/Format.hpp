@@ -17,7 +17,7 @@ void AppendUnsigned(String& out, std::uint64_t value);
 void AppendFloat(String& out, double value);  ///< shortest text that reads back as the same double
 void AppendFloat(String& out, float value);   ///< shortest text that reads back as the same float
 void AppendUtf8(String& out, std::string_view utf8);
-}  ///< namespace detail
+}  // namespace detail
 
 /// Appends the text of one value to `out`; Format() calls it for each argument. Add an overload
 /// of FormatTo(String&, const T&) in namespace vxl to make your own type formattable.
@@ -75,4 +75,4 @@ String Format(const Args&... args) {
 /// than the number changes nothing; widths above 1024 are taken as 1024.
 String Pad(std::int64_t value, std::int32_t width, char16_t fill = u'0');
 
-}  ///< namespace vxl
+}  // namespace vxl

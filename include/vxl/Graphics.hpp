@@ -7,21 +7,21 @@
 namespace vxl {
 
 namespace Graphics {
-// The colour the window is cleared to before anything is drawn, from the next frame on
-// (alpha included). Until it is set the engine clears to (11, 22, 33).
+/// The colour the window is cleared to before anything is drawn, from the next frame on
+/// (alpha included). Until it is set the engine clears to (11, 22, 33).
 void SetBackground(Color color);
 }  // namespace Graphics
 
 namespace ScreenCapture {
-// Saves the frame drawn now to `path` once System::Update() has presented it; the format
-// follows the extension (BMP for an unknown one) and missing folders are made. Without a path it
-// goes where the PrintScreen key saves: "Screenshot/yyyyMMdd-HHmmss-SSS.png" (the date and time)
-// under the folder the program started in. A later call in the same frame replaces an earlier one.
+/// Saves the frame drawn now to `path` once System::Update() has presented it; the format
+/// follows the extension (BMP for an unknown one) and missing folders are made. Without a path it
+/// goes where the PrintScreen key saves: "Screenshot/yyyyMMdd-HHmmss-SSS.png" (the date and time)
+/// under the folder the program started in. A later call in the same frame replaces an earlier one.
 void Save(const String& path = {});
-// Keeps a copy of the frame drawn now once System::Update() has presented it, for GetFrame().
+/// Keeps a copy of the frame drawn now once System::Update() has presented it, for GetFrame().
 void Request();
-// The frame kept by the last Request() that has been presented, every pixel opaque; an empty
-// image before the first one.
+/// The frame kept by the last Request() that has been presented, every pixel opaque; an empty
+/// image before the first one.
 Image GetFrame();
 }  // namespace ScreenCapture
 

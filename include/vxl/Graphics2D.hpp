@@ -22,7 +22,7 @@ struct Vertex2D {
 struct Transform2D {
   Vec2 scale{1.0, 1.0};    ///< factors for x and y
   Vec2 translation;        ///< pixels added after scaling
-  bool operator==(const Transform2D&) const = default;
+  bool operator==(const Transform2D&) const = default;  ///< same scale and translation
 };
 
 namespace Graphics2D {

@@ -9,12 +9,14 @@
 
 namespace vxl {
 
+/// An INI file's settings, looked up by "Section.key", each with a default. Copies share one
+/// loaded file.
 class INIReader {
  public:
   class CINIReader;
 
   INIReader();
-  explicit INIReader(const String& path);
+  explicit INIReader(const String& path);  ///< loads the file as open() does
   /// Loads the file in the encoding its byte-order mark names (code page 932 without one).
   /// A missing file answers false quietly; a malformed one (a duplicate section or key, a line
   /// that is neither comment, section nor key) is logged at level 1 and loads nothing.
@@ -23,7 +25,7 @@ class INIReader {
   bool open(const String& path);
   /// The largest settings file read.
   static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
-  bool isOpened() const;
+  bool isOpened() const;  ///< a file is loaded
   String path() const;  ///< full path of the loaded file; empty when nothing is loaded
 
   /// Lookups; a missing section or key gives the default.
@@ -38,4 +40,4 @@ class INIReader {
   std::shared_ptr<CINIReader> m_impl;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

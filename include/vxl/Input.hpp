@@ -11,6 +11,7 @@ namespace vxl {
 /// A virtual-key code. Lower-case letters 'a'..'z' name their letter key ('r' is KeyR).
 class Key {
  public:
+  /// The key of that code; implicit, so that 'A' or 0x20 can stand where a key is taken.
   constexpr Key(int code)  // NOLINT: a key is made from its code wherever one is needed
       : code_(static_cast<std::uint8_t>(code >= 0x61 && code <= 0x7A ? code - 32 : code)) {}
   /// Exactly this code: the keypad digits and F1 to F11 share their codes with 'a' to 'z'.
@@ -19,8 +20,8 @@ class Key {
     key.code_ = code;
     return key;
   }
-  constexpr std::uint8_t code() const { return code_; }
-  constexpr bool operator==(const Key&) const = default;
+  constexpr std::uint8_t code() const { return code_; }  ///< the virtual-key code
+  constexpr bool operator==(const Key&) const = default;  ///< the same code
 
   bool pressed() const;   ///< down in this frame
   bool clicked() const;   ///< down in this frame, up in the previous one
@@ -171,7 +172,7 @@ inline constexpr Key KeyOem102 = Key::FromCode(0xE2);
 /// The text typed before this frame (characters in typing order, with backspace, tab, return
 /// and escape as their control characters); the same all frame long, empty when nothing was typed.
 String GetChars();
-}  ///< namespace Input
+}  // namespace Input
 
 namespace Mouse {
 Point Pos();    ///< client position of this frame (may lie outside the client area)
@@ -182,12 +183,13 @@ std::int32_t Wheel();
 std::int32_t WheelH();
 /// Moves the cursor to a client position. Pos() reads it from the next frame on.
 void SetPos(const Point& client);
-}  ///< namespace Mouse
+}  // namespace Mouse
 
 /// The state of one button this frame, as a Key's: held, just gone down, just come up.
 class PadButton {
  public:
   constexpr PadButton() = default;
+  /// Down in this frame (`now`) and in the previous one (`before`).
   constexpr PadButton(bool now, bool before) : now_(now), before_(before) {}
   constexpr bool pressed() const { return now_; }               ///< Down in this frame.
   constexpr bool clicked() const { return now_ && !before_; }   ///< Down now, up in the previous frame.
@@ -206,6 +208,9 @@ inline constexpr std::int32_t Slots = 4;  ///< Indices 0 to Slots - 1.
 
 /// Button numbers for Button().
 namespace Buttons {
+///@{
+/// The face buttons A B X Y, Back, Guide and Start, the stick clicks, the shoulder buttons and
+/// the d-pad's four directions.
 inline constexpr std::int32_t A = 0;
 inline constexpr std::int32_t B = 1;
 inline constexpr std::int32_t X = 2;
@@ -221,7 +226,8 @@ inline constexpr std::int32_t Up = 11;
 inline constexpr std::int32_t Down = 12;
 inline constexpr std::int32_t Left = 13;
 inline constexpr std::int32_t Right = 14;
-}  ///< namespace Buttons
+///@}
+}  // namespace Buttons
 
 /// Axis numbers for Axis().
 namespace Axes {
@@ -231,7 +237,7 @@ inline constexpr std::int32_t RightX = 2;        ///< Right stick, right is posi
 inline constexpr std::int32_t RightY = 3;        ///< Right stick, down is positive.
 inline constexpr std::int32_t TriggerLeft = 4;   ///< Left trigger, 0 to 1.
 inline constexpr std::int32_t TriggerRight = 5;  ///< Right trigger, 0 to 1.
-}  ///< namespace Axes
+}  // namespace Axes
 
 bool IsConnected(std::int32_t index);  ///< A controller is in the slot.
 /// A button of the pad in the slot (Buttons::A ...); an unknown button reads as up.
@@ -241,7 +247,7 @@ double Axis(std::int32_t index, std::int32_t axis);
 /// Rumble strength of the low- (left) and high-frequency (right) motor, each 0 ... 1 (clamped),
 /// until changed. Pads without motors and empty slots ignore it.
 void SetVibration(std::int32_t index, double left, double right);
-}  ///< namespace Gamepad
+}  // namespace Gamepad
 
 /// One finger on a touch screen in this frame.
 struct TouchInfo {
@@ -256,6 +262,6 @@ struct TouchInfo {
 namespace Touch {
 std::int32_t Count();           ///< 0 without a touch screen.
 TouchInfo Get(std::int32_t i);  ///< Finger i of Count(); outside that range, a TouchInfo with id 0.
-}  ///< namespace Touch
+}  // namespace Touch
 
-}  ///< namespace vxl
+}  // namespace vxl

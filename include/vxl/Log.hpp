@@ -16,7 +16,7 @@ inline constexpr int Script = 3;
 inline constexpr int App = 4;
 inline constexpr int Info = 5;
 inline constexpr int Debug = 6;
-}  ///< namespace LogLevel
+}  // namespace LogLevel
 
 ///@{
 /// Writes one entry to the log. Safe from any thread, and before the engine exists
@@ -42,4 +42,4 @@ inline void LogOnce(int level, const char* utf8) { LogOnce(level, std::string_vi
 /// An empty image logs the caption alone; without the engine nothing is written.
 void LogImage(const Image& image, std::u16string_view caption = {});
 
-}  ///< namespace vxl
+}  // namespace vxl

@@ -9,4 +9,4 @@ void Print(const String& text);    ///< a line feed in the text ends the line
 void Println(const String& text);  ///< and ends the line after it
 void ClearPrint();                 ///< empties the console
 
-}  ///< namespace vxl
+}  // namespace vxl

@@ -14,4 +14,4 @@ std::int32_t FPS();
 void EnableAssetWarning(bool enabled);
 bool AssetWarningEnabled();  ///< Whether the guard is on.
 
-}  ///< namespace vxl::Profiler
+}  // namespace vxl::Profiler

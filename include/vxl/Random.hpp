@@ -16,4 +16,4 @@ bool RandomBool(double p = 0.5);
 /// Restarts the generator from a seed.
 void Reseed(std::uint64_t seed);
 
-}  ///< namespace vxl
+}  // namespace vxl

@@ -84,7 +84,7 @@ struct BlendState {
   Blend dest = Blend::InvSrcAlpha;    ///< factor of the target's colour
   Blend src = Blend::SrcAlpha;        ///< factor of the drawn colour
   bool enable = true;                 ///< off: the drawn colour replaces the target's
-  auto operator<=>(const BlendState&) const = default;
+  auto operator<=>(const BlendState&) const = default;  ///< field by field, so that states sort and compare
 
   /// Ordinary translucency: the drawn colour over the target by its alpha.
   static constexpr BlendState Default() { return {}; }
@@ -105,7 +105,7 @@ struct SamplerState {
   std::int32_t maxAnisotropy = 0;  ///< the most samples anisotropic filtering takes
   Address address = Address::Wrap; ///< for both texture axes
   Filter filter = Filter::Linear;  ///< the filtering
-  auto operator<=>(const SamplerState&) const = default;
+  auto operator<=>(const SamplerState&) const = default;  ///< field by field, so that states sort and compare
 
   /// Filter and addressing only: anisotropic filtering takes anisotropy 4.
   static constexpr SamplerState Of(Filter filter, Address address) {
@@ -123,7 +123,7 @@ struct StencilState {
   StencilOp passOp = StencilOp::Keep;    ///< written where the test passes
   bool useStencilShaders = false;        ///< with stencilEnable: transparent texels mark nothing
   bool stencilEnable = false;            ///< the test and the writes on
-  auto operator<=>(const StencilState&) const = default;
+  auto operator<=>(const StencilState&) const = default;  ///< field by field, so that states sort and compare
 };
 
 }  // namespace vxl

@@ -32,19 +32,19 @@ constexpr const char* ResourceKind() {
   else if constexpr (std::is_same_v<Tag, GUITag>) return "GUI";
   else return "resource";
 }
-}  ///< namespace detail
+}  // namespace detail
 
 /// The id of one resource. `Tag::Release(id)` is the kind's release operation; its table
 /// ignores id 0.
 template <class Tag>
 class VoxilHandle {
  public:
-  explicit VoxilHandle(std::uint32_t id_) noexcept : id(id_) {}
-  ~VoxilHandle() { Tag::Release(id); }
+  explicit VoxilHandle(std::uint32_t id_) noexcept : id(id_) {}  ///< owns `id_` from now on
+  ~VoxilHandle() { Tag::Release(id); }  ///< gives the id back to its table
   VoxilHandle(const VoxilHandle&) = delete;
   VoxilHandle& operator=(const VoxilHandle&) = delete;
 
-  const std::uint32_t id;
+  const std::uint32_t id;  ///< the row in the component's table; 0 is the null object
 };
 
 /// Base of a public resource class. `Tag` becomes the class's nested `Handle` type, e.g.
@@ -53,14 +53,15 @@ class VoxilHandle {
 template <class Tag>
 class Resource {
  public:
-  using Handle = Tag;
+  using Handle = Tag;  ///< the kind's tag, which releases its ids
 
   /// The null object; nothing is reported to the profiler.
   Resource() : m_handle(std::make_shared<VoxilHandle<Tag>>(0)) {}
-  virtual ~Resource() = default;
-  Resource(const Resource&) = default;
-  Resource& operator=(const Resource&) = default;
+  virtual ~Resource() = default;  ///< the last copy gives the id back
+  Resource(const Resource&) = default;             ///< shares the resource; nothing is duplicated
+  Resource& operator=(const Resource&) = default;  ///< shares the other's resource, lets go of its own
 
+  /// The resource's id in its table; 0 for the null object.
   std::uint32_t id() const { return m_handle->id; }
   /// Equal when both name the same id: copies are equal, two loads of one file are not.
   friend bool operator==(const Resource& a, const Resource& b) { return a.id() == b.id(); }
@@ -73,7 +74,7 @@ class Resource {
     if (detail::EngineRunsFor(detail::ResourceKind<Tag>())) detail::CountResourceCreated();
   }
 
-  std::shared_ptr<VoxilHandle<Tag>> m_handle;
+  std::shared_ptr<VoxilHandle<Tag>> m_handle;  ///< shared by every copy
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

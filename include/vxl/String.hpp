@@ -12,4 +12,4 @@ using String = std::u16string;
 String Utf8ToString(std::string_view utf8);
 std::string StringToUtf8(std::u16string_view text);
 
-}  ///< namespace vxl
+}  // namespace vxl

@@ -14,7 +14,7 @@ inline constexpr std::int32_t Unfocus = 0x10;     ///< the window lost the focus
 inline constexpr std::int32_t AnyKey = 0x20;      ///< any key
 inline constexpr std::int32_t ExitRequested = 0x10000000;  ///< set by System::Exit()
 inline constexpr std::int32_t DefaultMask = CloseButton | EscapeKey;  ///< what ends a run unless changed
-}  ///< namespace ExitEvent
+}  // namespace ExitEvent
 
 namespace System {
 /// Presents the frame drawn since the last call, advances every per-frame state and clears the
@@ -33,14 +33,14 @@ std::int32_t FrameCount();
 /// Seconds between the last two Update() calls: the time one frame took, for movement that keeps
 /// its speed whatever the frame rate. 0 until the second Update().
 double DeltaTime();
-}  ///< namespace System
+}  // namespace System
 
 /// Runs the whole engine: start-up, `mainFunction` on the main thread while this thread serves the
 /// window, then shutdown. Returns the process exit code: 0, or -1 when the engine cannot start.
 /// The engine's own `main` calls it with the game's `Main`.
 int RunEngine(void (*mainFunction)());
 
-}  ///< namespace vxl
+}  // namespace vxl
 
 /// The game's entry function, run on the main thread.
 void Main();

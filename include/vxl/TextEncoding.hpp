@@ -9,10 +9,10 @@ namespace vxl {
 
 /// The numbers are stored and passed by callers; they never change.
 enum class TextEncoding : std::int32_t {
-  Ansi = 0,     // Shift_JIS (code page 932), no byte-order mark, lines end in CR LF on disk
-  UTF8 = 1,     // byte-order mark EF BB BF
-  UTF16LE = 2,  // byte-order mark FF FE
-  UTF16BE = 3,  // byte-order mark FE FF
+  Ansi = 0,     ///< Shift_JIS (code page 932), no byte-order mark, lines end in CR LF on disk
+  UTF8 = 1,     ///< byte-order mark EF BB BF
+  UTF16LE = 2,  ///< byte-order mark FF FE
+  UTF16BE = 3,  ///< byte-order mark FE FF
 };
 
 /// Append (1) continues at the end of the file; every other value empties or creates it.
@@ -27,4 +27,4 @@ TextEncoding DetectEncoding(const String& path);
 std::string WideToAnsi(std::u16string_view text);
 String AnsiToWide(std::string_view text);
 
-}  ///< namespace vxl
+}  // namespace vxl

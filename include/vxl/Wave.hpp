@@ -52,7 +52,7 @@ class Wave {
 
   /// Tempo and pitch, through the engine's time stretcher (so only while the engine runs; before
   /// it the wave stays as it is). Each changes this wave and returns it.
-  //
+  ///
   /// Plays `tempo` times as fast (0.1 ... 100; 1 and values outside leave the tempo alone), the
   /// pitch moved by `pitchSemitones` (12 is an octave up). `quick` trades quality for speed.
   Wave& changeTempo(double tempo, double pitchSemitones = 0, bool quick = false);
@@ -67,4 +67,4 @@ class Wave {
   std::uint32_t m_sampleRate = 44100;
 };
 
-}  ///< namespace vxl
+}  // namespace vxl

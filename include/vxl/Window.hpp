@@ -18,7 +18,7 @@ namespace WindowType {
 inline constexpr std::int32_t Borderless = 1;  ///< No frame, no title bar.
 inline constexpr std::int32_t Fixed = 3;       ///< Frame and title bar; the player cannot resize.
 inline constexpr std::int32_t Sizeable = 7;    ///< Frame and title bar; the player can resize and maximise.
-}  ///< namespace WindowType
+}  // namespace WindowType
 
 /// Window facts. Sizes and positions are written by the main thread inside System::Update();
 /// the byte flags are atomic because the window thread reads them too.
@@ -81,6 +81,6 @@ void Restore();   ///< Undoes Minimize() or Maximize().
 
 /// Cursor
 void SetCursorVisible(bool visible);  ///< hides the cursor over the client area when false
-}  ///< namespace Window
+}  // namespace Window
 
-}  ///< namespace vxl
+}  // namespace vxl
