@@ -58,20 +58,20 @@ std::u16string ToUtf16(char32_t c) {
 // Characters the cache has, and the rasteriser's measure of those it has not.
 class MeasuredGlyphs final : public GlyphLookup {
  public:
-  explicit MeasuredGlyphs(FontData& font) : font_(font) {}
+  explicit MeasuredGlyphs(FontData& font) : m_font(font) {}
   bool find(char32_t c, GlyphInfo& out) override {
-    if (const GlyphInfo* glyph = font_.cache.glyphs.find(c)) {
+    if (const GlyphInfo* glyph = m_font.cache.glyphs.find(c)) {
       out = *glyph;
       return true;
     }
     platform::GlyphMetrics m;
-    if (!font_.face->glyphMetrics(c, m)) return false;
-    out = UncachedGlyph(m, font_.metrics.ascent);
+    if (!m_font.face->glyphMetrics(c, m)) return false;
+    out = UncachedGlyph(m, m_font.metrics.ascent);
     return true;
   }
 
  private:
-  FontData& font_;
+  FontData& m_font;
 };
 
 // Blends one coverage level over a pixel.

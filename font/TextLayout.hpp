@@ -25,9 +25,9 @@ class GlyphLookup {
 // The glyphs already in a font's cache; counts the characters it did not have.
 class CachedGlyphs final : public GlyphLookup {
  public:
-  explicit CachedGlyphs(const GlyphMap& glyphs) : glyphs_(glyphs) {}
+  explicit CachedGlyphs(const GlyphMap& glyphs) : m_glyphs(glyphs) {}
   bool find(char32_t c, GlyphInfo& out) override {
-    const GlyphInfo* glyph = glyphs_.find(c);
+    const GlyphInfo* glyph = m_glyphs.find(c);
     if (!glyph) {
       ++missing;
       return false;
@@ -39,7 +39,7 @@ class CachedGlyphs final : public GlyphLookup {
   std::size_t missing = 0;
 
  private:
-  const GlyphMap& glyphs_;
+  const GlyphMap& m_glyphs;
 };
 
 struct LineMetrics {

@@ -295,9 +295,9 @@ namespace {
 const KeyboardState& Keys() { return VoxilEngine::GetInput()->getKeyboardState(); }
 }  // namespace
 
-bool Key::pressed() const { return Keys().current[code_]; }
-bool Key::clicked() const { return Keys().current[code_] && !Keys().previous[code_]; }
-bool Key::released() const { return !Keys().current[code_] && Keys().previous[code_]; }
+bool Key::pressed() const { return Keys().current[m_code]; }
+bool Key::clicked() const { return Keys().current[m_code] && !Keys().previous[m_code]; }
+bool Key::released() const { return !Keys().current[m_code] && Keys().previous[m_code]; }
 
 namespace Mouse {
 Point Pos() { return VoxilEngine::GetInput()->getMouseState().client; }

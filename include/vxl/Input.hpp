@@ -13,14 +13,14 @@ class Key {
  public:
   /// The key of that code; implicit, so that 'A' or 0x20 can stand where a key is taken.
   constexpr Key(int code)  // NOLINT: a key is made from its code wherever one is needed
-      : code_(static_cast<std::uint8_t>(code >= 0x61 && code <= 0x7A ? code - 32 : code)) {}
+      : m_code(static_cast<std::uint8_t>(code >= 0x61 && code <= 0x7A ? code - 32 : code)) {}
   /// Exactly this code: the keypad digits and F1 to F11 share their codes with 'a' to 'z'.
   static constexpr Key FromCode(std::uint8_t code) {
     Key key(0);
-    key.code_ = code;
+    key.m_code = code;
     return key;
   }
-  constexpr std::uint8_t code() const { return code_; }  ///< the virtual-key code
+  constexpr std::uint8_t code() const { return m_code; }  ///< the virtual-key code
   constexpr bool operator==(const Key&) const = default;  ///< the same code
 
   bool pressed() const;   ///< down in this frame
@@ -28,7 +28,7 @@ class Key {
   bool released() const;  ///< up in this frame, down in the previous one
 
  private:
-  std::uint8_t code_;
+  std::uint8_t m_code;
 };
 
 /// The key constants, by virtual-key code. They are in Input, which vxl opens, so KeyLeft and
@@ -190,14 +190,14 @@ class PadButton {
  public:
   constexpr PadButton() = default;
   /// Down in this frame (`now`) and in the previous one (`before`).
-  constexpr PadButton(bool now, bool before) : now_(now), before_(before) {}
-  constexpr bool pressed() const { return now_; }               ///< Down in this frame.
-  constexpr bool clicked() const { return now_ && !before_; }   ///< Down now, up in the previous frame.
-  constexpr bool released() const { return !now_ && before_; }  ///< Up now, down in the previous frame.
+  constexpr PadButton(bool now, bool before) : m_now(now), m_before(before) {}
+  constexpr bool pressed() const { return m_now; }               ///< Down in this frame.
+  constexpr bool clicked() const { return m_now && !m_before; }   ///< Down now, up in the previous frame.
+  constexpr bool released() const { return !m_now && m_before; }  ///< Up now, down in the previous frame.
 
  private:
-  bool now_ = false;
-  bool before_ = false;
+  bool m_now = false;
+  bool m_before = false;
 };
 
 /// Game controllers with a standard mapping (Xbox-style layout), in four slots 0 to 3, read at
