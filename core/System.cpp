@@ -1,6 +1,7 @@
 #include "core/System.hpp"
 
 #include <filesystem>
+#include <string>
 #include <fstream>
 
 #include "audio/Sound.hpp"
@@ -37,8 +38,10 @@ constexpr const char* kErrorCaption = "Voxil エラー";
 // Local date and time as "yyyy/M/d HH:mm:ss".
 String LocalTimeText() { return DateTime::Now().format(u"yyyy/M/d HH:mm:ss"); }
 
-void FailWithBox(const char* text) {
+// The text is logged, with `detail` on the next line when there is one, before the box waits.
+void FailWithBox(const char* text, const std::string& detail = {}) {
   Log(LogLevel::Error, text);
+  if (!detail.empty()) Log(LogLevel::Error, detail);
   platform::ShowMessageBox(text, kErrorCaption);
 }
 
@@ -57,9 +60,8 @@ bool CSystem::checkEngineFolder() {
   std::error_code error;
   if (!std::filesystem::is_directory(kEngineFolder, error)) {
     // Which folder was looked for tells a user who started the program from elsewhere why.
-    Log(LogLevel::Error, "engine フォルダがありません。");
-    Log(LogLevel::Error, std::filesystem::absolute(kEngineFolder, error).lexically_normal().string());
-    platform::ShowMessageBox("engine フォルダがありません。", kErrorCaption);
+    FailWithBox("engine フォルダがありません。",
+                std::filesystem::absolute(kEngineFolder, error).lexically_normal().string());
     return false;
   }
   if (!std::filesystem::exists(kVersionFile, error)) {
