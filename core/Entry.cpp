@@ -92,8 +92,8 @@ int FailStartup(std::unique_ptr<VoxilEngine>& engine, const char* logText) {
 // Serves the window until the main thread has ended (or the quit request arrives). Waiting
 // events are handed over back to back; when there is nothing to do the loop sleeps until the
 // display connection has something to read or it is woken: by a call or a request for it, a
-// stop signal, the main thread's end, or each presented frame (which keeps the window's facts
-// and the devices SDL polls fresh for the next one).
+// stop signal, the main thread's end, or each presented frame while a pad is open (SDL reads
+// pads only when it pumps).
 void RunUiLoop(const platform::Thread& mainThread) {
   platform::Video& video = platform::GetVideo();
   for (;;) {

@@ -180,10 +180,10 @@ bool CSystem::firstUpdate(bool keyWaitMode) {
 }
 
 bool CSystem::presentFrame(bool keyWaitMode) {
-  // The UI thread sleeps until something happens; once a frame it takes a look anyway, while
-  // this one is composed and paced, so that the next frame reads fresh window facts (the cursor
-  // outside the window sends no events) and devices that SDL polls.
-  platform::UiCalls::Wake();
+  // The UI thread sleeps until something happens. While a pad is open it takes a look once a
+  // frame anyway, while this one is composed and paced, as SDL reads pads only when it pumps;
+  // the cursor is asked for by this thread when the next frame starts.
+  if (platform::GetVideo().wantsLookEachFrame()) platform::UiCalls::Wake();
   IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
   graphics->drawGUI();
   VoxilEngine::GetScreen()->draw(!keyWaitMode);

@@ -23,6 +23,7 @@ bool Start();   // false when SDL cannot start its joystick and controller subsy
 void Stop();
 void Reopen();  // opens the first four devices again, after a device came or went
 Reading Read(int slot);
+bool AnyOpen();  // any thread
 bool Rumble(int slot, std::uint16_t left, std::uint16_t right);
 int TouchDevices();
 

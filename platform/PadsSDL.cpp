@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 #include "platform/Pads.hpp"
@@ -16,6 +17,7 @@ struct Slot {
 std::mutex gMutex;  // the slots: opened on the UI thread, read on the main thread
 std::array<Slot, kSlots> gSlots;
 bool gStarted = false;
+std::atomic<bool> gAnyOpen{false};  // read every frame without the lock
 
 void CloseAll() {
   for (Slot& slot : gSlots) {
@@ -23,6 +25,7 @@ void CloseAll() {
     else if (slot.joystick) SDL_JoystickClose(slot.joystick);
     slot = {};
   }
+  gAnyOpen = false;
 }
 
 }  // namespace
@@ -50,8 +53,11 @@ void Reopen() {
     if (SDL_IsGameController(i)) gSlots[slot].controller = SDL_GameControllerOpen(i);
     if (gSlots[slot].controller) gSlots[slot].joystick = SDL_GameControllerGetJoystick(gSlots[slot].controller);
     else gSlots[slot].joystick = SDL_JoystickOpen(i);
+    if (gSlots[slot].joystick) gAnyOpen = true;
   }
 }
+
+bool AnyOpen() { return gAnyOpen.load(std::memory_order_relaxed); }
 
 Reading Read(int slot) {
   Reading reading;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/KeymapSDL.hpp"
+#include "platform/Pads.hpp"
 #include "platform/Video.hpp"
 
 namespace vxl::platform {
@@ -54,6 +56,9 @@ bool NotMergeable(const SDL_Event& event) {
 class VideoSDL final : public Video {
  public:
   ~VideoSDL() override {
+    m_cursorDisplay.store(nullptr);
+    // A dead server's connection is only freed: closing it would write to it.
+    if (m_cursorConnection && !DisplayLost()) XCloseDisplay(m_cursorConnection);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL's per-thread storage (its error text) of this thread, the UI thread, which SDL did not
@@ -132,6 +137,7 @@ class VideoSDL final : public Video {
       m_x11Display = info.info.x11.display;
       XSetIOErrorHandler(OnConnectionLost);
       XSetIOErrorExitHandler(m_x11Display, KeepRunningAfterConnectionLost, nullptr);
+      openCursorConnection();
     }
     refresh();
     return true;
@@ -141,6 +147,7 @@ class VideoSDL final : public Video {
 
   bool destroyWindow() override {
     if (!m_window) return false;
+    m_cursorDisplay.store(nullptr);
     SDL_DestroyWindow(m_window);
     m_window = nullptr;
     m_x11Display = nullptr;
@@ -209,6 +216,25 @@ class VideoSDL final : public Video {
     std::lock_guard lock(m_factsMutex);
     return m_facts;
   }
+
+  // On a connection of its own: a reply on SDL's would wake the UI thread, which waits on it.
+  bool refreshCursor() override {
+    Display* display = m_cursorDisplay.load();
+    if (!display || DisplayLost()) return false;
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &winX, &winY, &mask))
+      return false;
+    std::lock_guard lock(m_factsMutex);
+    m_facts.cursorX = x - (m_facts.x + m_facts.borderLeft);
+    m_facts.cursorY = y - (m_facts.y + m_facts.borderTop);
+    m_facts.cursorScreenX = x;
+    m_facts.cursorScreenY = y;
+    return true;
+  }
+
+  bool wantsLookEachFrame() const override { return !m_cursorDisplay.load() || Pads::AnyOpen(); }
 
   void setWindowPosition(std::int32_t outerX, std::int32_t outerY) override {
     if (!m_window) return;
@@ -437,6 +463,14 @@ class VideoSDL final : public Video {
       SDL_GetGlobalMouseState(&x, &y);
   }
 
+  void openCursorConnection() {
+    if (!m_cursorConnection) {
+      m_cursorConnection = XOpenDisplay(DisplayString(m_x11Display));
+      if (m_cursorConnection) XSetIOErrorExitHandler(m_cursorConnection, KeepRunningAfterConnectionLost, nullptr);
+    }
+    m_cursorDisplay.store(m_cursorConnection);
+  }
+
   void change(void (*operation)(SDL_Window*)) {
     if (!m_window) return;
     operation(m_window);
@@ -506,6 +540,9 @@ class VideoSDL final : public Video {
   Uint32 m_quitEvent = 0;
   std::string m_title;
   Display* m_x11Display = nullptr;  // SDL's connection, when the window is on X11
+  // The main thread's own connection, for the cursor query once a frame; closed with this.
+  Display* m_cursorConnection = nullptr;
+  std::atomic<Display*> m_cursorDisplay{nullptr};  // the same while the window exists
   mutable std::mutex m_factsMutex;
   WindowFacts m_facts;
 };

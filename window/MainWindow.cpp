@@ -206,6 +206,7 @@ void CWindow::readSizes() {
 }
 
 bool CWindow::update() {
+  Video().refreshCursor();
   readFacts();
   if (m_resizeRequested.exchange(false) && !m_state.fullscreen) {
     readSizes();

@@ -262,6 +262,23 @@ TEST(InputRunTest, MousePositionDeltaAndButtonsFollowThePointer) {
   });
 }
 
+// Outside the window the pointer sends the window no events: each frame asks where it is. Three
+// moves, each checked one frame after the server has made it, so that a position that is only
+// picked up now and then cannot pass by luck.
+TEST(InputRunTest, TheCursorOutsideTheWindowIsReadEveryFrame) {
+  RunFolder folder;
+  RunEngineWith([] {
+    FocusedWindow();
+    Shell("xdotool mousemove --sync 300 262");  // the client area starts at (320, 272)
+    ASSERT_TRUE(FramesUntil([] { return Mouse::Pos() == Point(-20, -10); }));
+    for (const Point& p : {Point(200, 100), Point(250, 30), Point(10, 200)}) {
+      Shell("xdotool mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y));
+      System::Update();
+      EXPECT_EQ(Mouse::Pos(), Point(p.x - 320, p.y - 272));
+    }
+  });
+}
+
 // The shapes' mouse tests combine their point test with the left button of the frame.
 TEST(InputRunTest, ShapesSeeTheLeftButtonOnlyUnderThePointer) {
   RunFolder folder;
