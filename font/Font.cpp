@@ -247,24 +247,77 @@ RectF CFont::drawWithFunction(std::uint32_t id, const String& text, const Vec2& 
   return drawGlyphs(*font, text, position, parameters, function ? &function : nullptr);
 }
 
+namespace {
+
+// Writes each glyph's quad as the layout places it.
+struct GlyphQuadWriter {
+  SpriteVertex* next;
+  Vec2 origin;
+  Color color;
+  float du, dv;
+  std::uint32_t count = 0;
+
+  void operator()(const GlyphInfo& g, std::int32_t x, std::int32_t y, char32_t, std::size_t) {
+    const float left = static_cast<float>(origin.x + x), top = static_cast<float>(origin.y + y);
+    const float right = left + g.width, bottom = top + g.height;
+    const float u0 = g.x * du, v0 = g.y * dv, u1 = (g.x + g.width) * du, v1 = (g.y + g.height) * dv;
+    next[0] = {{left, top}, {u0, v0}, color};
+    next[1] = {{right, top}, {u1, v0}, color};
+    next[2] = {{left, bottom}, {u0, v1}, color};
+    next[3] = {{right, bottom}, {u1, v1}, color};
+    next += 4;
+    ++count;
+  }
+};
+
+}  // namespace
+
+bool CFont::drawIntoBatch(IVoxilSprite& sprite, FontData& font, const String& text, const Vec2& position,
+                          const LineMetrics& lines, const Color& color, Rect& box) {
+  // A character is one UTF-16 unit at least, so the text has no more quads than units. Text
+  // drawn before is laid out straight from the cache; only text with new characters is cached
+  // first and laid out again.
+  const auto most = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), 0xFFFFFFFF));
+  for (int pass = 0; pass < 2; ++pass) {
+    SpriteVertex* room = sprite.reserveQuads(most);
+    if (!room) return false;
+    const auto [du, dv] = font.texelSize();
+    GlyphQuadWriter quads{room, position, color, du, dv};
+    CachedGlyphs glyphs(font.cache.glyphs);
+    box = LayOutGlyphs(text, lines, glyphs, quads);
+    if (glyphs.missing == 0 || pass == 1) {
+      sprite.commitQuads(font.atlas->texture, quads.count);
+      return true;
+    }
+    cacheGlyphs(font, text);
+  }
+  return true;
+}
+
 RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position,
                         const FontDrawParameters& parameters, const GlyphFunction* function) {
+  const LineMetrics lines{LineHeight(font.metrics.height, parameters.lineSpacing), font.tabWidth};
+  IVoxilSprite* sprite = VoxilEngine::GetSprite();
+  Rect box;
+  if (!function && sprite && drawIntoBatch(*sprite, font, text, position, lines, parameters.color, box)) {
+    // A huge text's buffer is still given back while only short texts are drawn.
+    if (m_placed.capacity() > kPlacedKept && ++m_placedDraws >= kPlacedTrimDraws) shrinkPlaced();
+    return {position.x, position.y, static_cast<double>(box.w), static_cast<double>(box.h)};
+  }
   // A caller's function may draw text itself: it must not see this text's glyphs change.
   std::vector<PlacedGlyph> own;
   std::vector<PlacedGlyph>& placed = function ? own : m_placed;
   placed.clear();
-  const LineMetrics lines{LineHeight(font.metrics.height, parameters.lineSpacing), font.tabWidth};
   // Text drawn before is laid out straight from the cache; only text with new characters is
   // cached first and laid out again.
   CachedGlyphs glyphs(font.cache.glyphs);
-  Rect box = LayOutText(text, lines, glyphs, &placed);
+  box = LayOutText(text, lines, glyphs, &placed);
   if (glyphs.missing > 0) {
     cacheGlyphs(font, text);
     placed.clear();
     CachedGlyphs cached(font.cache.glyphs);
     box = LayOutText(text, lines, cached, &placed);
   }
-  IVoxilSprite* sprite = VoxilEngine::GetSprite();
   if (sprite) {
     const auto [du, dv] = font.texelSize();
     if (function)

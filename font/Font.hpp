@@ -140,6 +140,10 @@ class CFont final : public IVoxilFont {
   std::unique_ptr<platform::FontFace> openFace(const String& faceName, std::int32_t cellHeight);
   RectF drawGlyphs(FontData& font, const String& text, const Vec2& position,
                    const FontDrawParameters& parameters, const GlyphFunction* function);
+  // Text without a caller's function, laid out straight into the sprite batch; false when the
+  // batch cannot take the text in one piece.
+  bool drawIntoBatch(IVoxilSprite& sprite, FontData& font, const String& text, const Vec2& position,
+                     const LineMetrics& lines, const Color& color, Rect& box);
   void drawGlyphsAsPlaced(IVoxilSprite& sprite, const Texture& atlas, const std::vector<PlacedGlyph>& placed,
                           const Vec2& position, const Color& color, float du, float dv);
   void drawEachGlyph(IVoxilSprite& sprite, FontData& font, const std::vector<PlacedGlyph>& placed,

@@ -73,7 +73,9 @@ inline std::int32_t ToInt32(std::int64_t v) {
 }  // namespace detail
 
 // Lays the text out from (0, 0) and returns its box: (0, 0, width, lines x line height). Each
-// glyph with ink is appended to `placed` when it is given.
+// glyph with ink is handed to `sink` as sink(glyph, x, y, character, index), where (x, y) is
+// its bitmap's top-left corner relative to the text's position and `index` the character's
+// first UTF-16 unit.
 //
 // The pen and the line's width move together: both start at the line's start, both are pulled
 // left by the first glyph's xOffset and both move by every advance and tab. The overhang of the
@@ -82,9 +84,8 @@ inline std::int32_t ToInt32(std::int64_t v) {
 //
 // A template on the lookup so that a final lookup's find() is inlined: every drawn text passes
 // through here every frame.
-template <class Lookup>
-Rect LayOutText(std::u16string_view text, const LineMetrics& metrics, Lookup& glyphs,
-                std::vector<PlacedGlyph>* placed) {
+template <class Lookup, class Sink>
+Rect LayOutGlyphs(std::u16string_view text, const LineMetrics& metrics, Lookup& glyphs, Sink&& sink) {
   std::int64_t pen = 0, maxWidth = 0, overhang = 0, lineTop = 0, lines = 1;
   bool lineStart = true, afterLineFeed = false;
   for (std::size_t i = 0; i < text.size();) {
@@ -102,16 +103,7 @@ Rect LayOutText(std::u16string_view text, const LineMetrics& metrics, Lookup& gl
         lineStart = false;
       }
       if (g.bitmapBytes > 0) {
-        if (placed) {
-          // Filled field by field: a whole struct built on the stack and copied in is read back
-          // in wider pieces than it was written, which stalls the copy.
-          PlacedGlyph& p = placed->emplace_back();
-          p.glyph = g;
-          p.x = detail::ToInt32(pen + g.xOffset);
-          p.y = detail::ToInt32(lineTop + g.yOffset);
-          p.character = ch.c;
-          p.index = i - ch.units;
-        }
+        sink(g, detail::ToInt32(pen + g.xOffset), detail::ToInt32(lineTop + g.yOffset), ch.c, i - ch.units);
         overhang = static_cast<std::int64_t>(g.advance) - g.xOffset - g.width;
       }
       pen += g.advance;
@@ -131,6 +123,24 @@ Rect LayOutText(std::u16string_view text, const LineMetrics& metrics, Lookup& gl
     }
   }
   return {0, 0, detail::ToInt32(maxWidth), detail::ToInt32(lines * metrics.lineHeight)};
+}
+
+// The same, each glyph with ink appended to `placed` when it is given.
+template <class Lookup>
+Rect LayOutText(std::u16string_view text, const LineMetrics& metrics, Lookup& glyphs,
+                std::vector<PlacedGlyph>* placed) {
+  if (!placed) return LayOutGlyphs(text, metrics, glyphs, [](const GlyphInfo&, std::int32_t, std::int32_t, char32_t, std::size_t) {});
+  return LayOutGlyphs(text, metrics, glyphs,
+                      [placed](const GlyphInfo& g, std::int32_t x, std::int32_t y, char32_t c, std::size_t index) {
+                        // Filled field by field: a whole struct built on the stack and copied in
+                        // is read back in wider pieces than it was written, which stalls the copy.
+                        PlacedGlyph& p = placed->emplace_back();
+                        p.glyph = g;
+                        p.x = x;
+                        p.y = y;
+                        p.character = c;
+                        p.index = index;
+                      });
 }
 
 // Where a text measured as `region` at (0, 0) is drawn so that its centre is `centre`: the

@@ -160,6 +160,12 @@ class IVoxilSprite {
   virtual void drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,
                         std::span<const std::uint16_t> indices, std::optional<Float2> offset,
                         std::optional<Color> color) = 0;
+  // Room for up to `count` quads in the open batch, for a caller that writes many at once (a
+  // line of text): four vertices each, top-left, top-right, bottom-left, bottom-right. Nothing
+  // else is drawn before commitQuads() says how many were written, all sampling `texture`.
+  // Null when `count` quads are more than a batch holds.
+  virtual SpriteVertex* reserveQuads(std::uint32_t count) = 0;
+  virtual void commitQuads(const Texture& texture, std::uint32_t count) = 0;
 };
 
 class CGLSprite final : public IVoxilSprite {
@@ -216,6 +222,8 @@ class CGLSprite final : public IVoxilSprite {
   void drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,
                 std::span<const std::uint16_t> indices, std::optional<Float2> offset,
                 std::optional<Color> color) override;
+  SpriteVertex* reserveQuads(std::uint32_t count) override;
+  void commitQuads(const Texture& texture, std::uint32_t count) override;
 
   // ---- What has been recorded (for inspection) ----
   const std::vector<SpriteCommand>& commands() const { return m_commands; }

@@ -333,6 +333,34 @@ void CGLSprite::drawTexturedQuad(const Texture& texture, const Float2& p0, const
   writeQuad(p0, p1, p3, p2, c, c, c, c, &uv, kind);
 }
 
+SpriteVertex* CGLSprite::reserveQuads(std::uint32_t count) {
+  if (count > kMaxBatchVertices / 4) return nullptr;
+  if (m_vertexCount + 4 * count > kMaxBatchVertices || m_indexCount + 6 * count > kMaxBatchIndices) closeBatch(true);
+  return m_vertices.data() + m_vertexCount;
+}
+
+void CGLSprite::commitQuads(const Texture& texture, std::uint32_t count) {
+  if (count == 0) return;
+  const DrawKind kind = useTexture(texture);
+  std::uint16_t* idx = m_indices.data() + m_indexCount;
+  auto base = static_cast<std::uint16_t>(m_vertexCount);
+  for (std::uint32_t q = 0; q < count; ++q, idx += 6, base = static_cast<std::uint16_t>(base + 4)) {
+    idx[0] = base;
+    idx[1] = static_cast<std::uint16_t>(base + 1);
+    idx[2] = static_cast<std::uint16_t>(base + 2);
+    idx[3] = static_cast<std::uint16_t>(base + 2);
+    idx[4] = static_cast<std::uint16_t>(base + 1);
+    idx[5] = static_cast<std::uint16_t>(base + 3);
+  }
+  m_vertexCount += 4 * count;
+  m_indexCount += 6 * count;
+  if (m_merging && m_lastKind == kind) {
+    m_commands.back().value += 6 * count;
+    return;
+  }
+  recordDraw(kind, 6 * count);
+}
+
 void CGLSprite::drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,
                          std::span<const std::uint16_t> indices, std::optional<Float2> offset,
                          std::optional<Color> color) {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/FontFace.hpp"
 
@@ -128,30 +130,31 @@ class FontLibraryFT final : public FontLibrary {
   bool init() override {
     auto library = std::make_shared<FtLibrary>();
     if (FT_Init_FreeType(&library->library) != 0) return false;
-    // A configuration of our own: the files added privately stay out of every other user's.
-    m_config = FcInitLoadConfigAndFonts();
-    if (!m_config) return false;
     m_library = std::move(library);
     return true;
   }
 
+  // The engine's own typefaces open from their files: fontconfig, whose start reads every
+  // configuration file of the system, starts only when a face is asked for by name.
   bool addPrivateFile(const std::string& path) override {
-    if (!m_config) return false;
-    // fontconfig takes a file it cannot read without complaint; only a real font counts.
-    int faces = 0;
-    FcBlanks* blanks = nullptr;
-    FcPattern* scanned = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, blanks, &faces);
-    if (!scanned) return false;
-    FcPatternDestroy(scanned);
-    return FcConfigAppFontAddFile(m_config, reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
+    if (!m_library) return false;
+    // A file that is not a font is refused here, as fontconfig would take it without complaint.
+    FT_Face probe = nullptr;
+    if (FT_New_Face(m_library->library, path.c_str(), 0, &probe) != 0) return false;
+    FT_Done_Face(probe);
+    if (m_config && FcConfigAppFontAddFile(m_config, reinterpret_cast<const FcChar8*>(path.c_str())) != FcTrue)
+      return false;
+    m_privateFiles.push_back(path);
+    return true;
   }
 
   void removePrivateFiles() override {
+    m_privateFiles.clear();
     if (m_config) FcConfigAppFontClear(m_config);
   }
 
   std::unique_ptr<FontFace> open(const std::string& family, std::int32_t cellHeight) override {
-    if (!m_config) return nullptr;
+    if (!startConfig()) return nullptr;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     // Ranks below the family: decides only among stand-ins for a family that is not there.
@@ -182,6 +185,17 @@ class FontLibraryFT final : public FontLibrary {
   }
 
  private:
+  // A configuration of our own: the files added privately stay out of every other user's.
+  bool startConfig() {
+    if (m_config) return true;
+    if (!m_library) return false;
+    m_config = FcInitLoadConfigAndFonts();
+    if (!m_config) return false;
+    for (const std::string& path : m_privateFiles)
+      FcConfigAppFontAddFile(m_config, reinterpret_cast<const FcChar8*>(path.c_str()));
+    return true;
+  }
+
   std::unique_ptr<FontFace> openFace(const std::string& path, int index, std::int32_t cellHeight) {
     if (!m_library) return nullptr;
     FT_Face face = nullptr;
@@ -192,7 +206,8 @@ class FontLibraryFT final : public FontLibrary {
   }
 
   std::shared_ptr<FtLibrary> m_library;
-  FcConfig* m_config = nullptr;
+  FcConfig* m_config = nullptr;       // started on the first open by name
+  std::vector<std::string> m_privateFiles;
 };
 
 }  // namespace

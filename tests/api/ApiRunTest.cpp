@@ -238,6 +238,34 @@ TEST(FontApiTest, ARegisteredFileIsUsableByItsFaceNameAndTextDrawsIntoImages) {
   });
 }
 
+// Registered before any face has been asked for by name: the lookup by name, which starts later,
+// still knows the file.
+TEST(FontApiTest, AFileRegisteredBeforeAnyLookupByNameIsFoundByIt) {
+  RunFolder folder;
+  std::ifstream in(folder.engine() / "fonts/mplus/mplus-1p-heavy.otf", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ReplaceName(bytes, "M PLUS 1", "VxlTestG");
+  folder.writeFile("my-font.otf", bytes);
+  RunEngineWith([&] {
+    ASSERT_TRUE(Font::Register(u"my-font.otf"));
+    const auto ink = [](const Font& font) {
+      Image image(120, 60, Color(0, 0, 0));
+      font(u"あA").drawToImage(image, Point(4, 4), Color(255, 255, 255));
+      return image;
+    };
+    const Image byName = ink(Font(20, u"VxlTestG"));
+    const Image heavy = ink(Font(20, 6));  // the built-in heavy face, the same outlines
+    int lit = 0, differing = 0;
+    for (std::int32_t y = 0; y < heavy.height(); ++y)
+      for (std::int32_t x = 0; x < heavy.width(); ++x) {
+        lit += heavy.at(x, y).r > 128;
+        differing += !(byName.at(x, y) == heavy.at(x, y));
+      }
+    EXPECT_GT(lit, 40);
+    EXPECT_EQ(differing, 0);
+  });
+}
+
 TEST(SoundApiTest, StopPausesAndRewindsAndWaveTempoChangesTheLength) {
   RunFolder folder;
   RunEngineWith([] {
