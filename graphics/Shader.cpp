@@ -86,6 +86,10 @@ bool CShaderGL::init(platform::Gpu& gpu) {
   m_boundVertex.clear();
   m_boundPixel.clear();
   m_bindingKnown = true;
+  // Preloaded, every pipeline is a program before the first frame; a pair that does not link
+  // is reported here, once, and draws nothing, as it would on first use.
+  if (preload)
+    for (std::size_t p = 1; p < kPipelineCount; ++p) resolve(static_cast<Pipeline>(p));
   return true;
 }
 
@@ -155,15 +159,25 @@ void CShaderGL::setPixelShader(const std::string& name) {
 void CShaderGL::bindPipeline(Pipeline pipeline) {
   const auto index = static_cast<std::size_t>(pipeline);
   if (!m_gpu || pipeline == Pipeline::None || index >= kPipelineCount) return;
-  ResolvedPipeline& resolved = m_pipelines[index];
+  const platform::ProgramHandle program = resolve(pipeline);
+  // The names bound last no longer tell what is bound: the next binding by name binds again.
+  m_bindingKnown = false;
+  bind(program);
+}
+
+platform::ProgramHandle CShaderGL::resolve(Pipeline pipeline) {
+  ResolvedPipeline& resolved = m_pipelines[static_cast<std::size_t>(pipeline)];
   if (!resolved.resolved) {
     const PipelineShaders names = ShadersOf(pipeline);
     resolved.program = programOf(names.vertex, names.pixel);
     resolved.resolved = true;
   }
-  // The names bound last no longer tell what is bound: the next binding by name binds again.
-  m_bindingKnown = false;
-  bind(resolved.program);
+  return resolved.program;
+}
+
+bool CShaderGL::resolved(Pipeline pipeline) const {
+  const auto index = static_cast<std::size_t>(pipeline);
+  return index < kPipelineCount && m_pipelines[index].resolved;
 }
 
 platform::ProgramHandle CShaderGL::programOf(const std::string& vertexName, const std::string& pixelName) {

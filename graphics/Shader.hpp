@@ -34,7 +34,8 @@ class IVoxilShader {
   virtual void setVertexShader(const std::string& name) = 0;
   virtual void setPixelShader(const std::string& name) = 0;
   virtual void setConstantBuffer(const ConstantBuffer& buffer) = 0;
-  // One of the 2D pipelines: its program is resolved from the names once, on first use.
+  // One of the 2D pipelines: its program is resolved from the names once, at start-up when the
+  // shaders are preloaded, on first use otherwise.
   virtual void bindPipeline(Pipeline pipeline) = 0;
 };
 
@@ -49,6 +50,8 @@ class CShaderGL final : public IVoxilShader {
   void setPixelShader(const std::string& name) override;
   void setConstantBuffer(const ConstantBuffer& buffer) override;
   void bindPipeline(Pipeline pipeline) override;
+  // Whether the pipeline's program has been looked for yet (for inspection).
+  bool resolved(Pipeline pipeline) const;
 
  private:
   struct Record {
@@ -64,6 +67,8 @@ class CShaderGL final : public IVoxilShader {
   // The program of the pair, linked once; a failed link is reported once.
   platform::ProgramHandle programOf(const std::string& vertexName, const std::string& pixelName);
   void bindCurrent();
+  // The pipeline's program, linked the first time it is asked for.
+  platform::ProgramHandle resolve(Pipeline pipeline);
   void bind(platform::ProgramHandle program);
 
   platform::Gpu* m_gpu = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/VoxilEngine.hpp"
+#include "graphics/Shader.hpp"
 #include "graphics/Graphics.hpp"
 #include "graphics/Sprite.hpp"
 #include "support/EngineHarness.hpp"
@@ -78,6 +79,26 @@ TEST_P(BrokenFiles, StartupFailsWithTheirTextAndExitCodeMinusOne) {
 
 INSTANTIATE_TEST_SUITE_P(Graphics, BrokenFiles, testing::ValuesIn(BrokenCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Preloaded, every pipeline has its program before the first frame; otherwise none is looked
+// for until a draw needs it.
+TEST(PipelineResolution, PreloadedAtStartUpOtherwiseAtFirstUse) {
+  for (const char* config : {kPreload, kLazy}) {
+    test::RunFolder folder;
+    test::WriteBytes(folder.engine() / "config.ini", config);
+    const bool preload = config == kPreload;
+    const int code = test::RunEngineWith([&] {
+      auto* shader = static_cast<CShaderGL*>(VoxilEngine::GetShader());
+      for (std::uint32_t p = 1; p < kPipelineCount; ++p)
+        EXPECT_EQ(shader->resolved(static_cast<Pipeline>(p)), preload) << p << (preload ? " preloaded" : " lazy");
+      System::Update();  // shows the window; presents nothing
+      Rect(100, 100, 20, 20).draw(Color(255, 0, 0));
+      System::Update();
+      EXPECT_TRUE(shader->resolved(Pipeline::Shape));
+    });
+    EXPECT_EQ(code, 0);
+  }
+}
 
 // Created on first use, a program that does not compile is reported once and the rest draws.
 TEST(LazyShaders, ABrokenProgramIsReportedAtItsFirstUseOnly) {
