@@ -9,6 +9,7 @@
 #include "core/System.hpp"
 #include "core/VoxilEngine.hpp"
 #include "graphics/Graphics.hpp"
+#include "platform/GpuWarmUp.hpp"
 #include "platform/Thread.hpp"
 #include "platform/UiCalls.hpp"
 #include "platform/Video.hpp"
@@ -79,6 +80,7 @@ void MainThread(void (*mainFunction)()) {
 
 // Everything the start-up took is given back, so that the process can run the engine again.
 int FailStartup(std::unique_ptr<VoxilEngine>& engine, const char* logText) {
+  platform::FinishGpuWarmUp();
   Log(LogLevel::Error, logText);
   platform::ShowMessageBox("エンジンの初期化に失敗しました。詳細は生成されたログファイルを確認してください。",
                            kStartupCaption);
@@ -127,6 +129,7 @@ int RunEngine(void (*mainFunction)()) {
   platform::UiCalls::BindToThisThread();
   // Without a display the window cannot be created and the start-up fails on it, with the
   // window's message: there is no invisible run.
+  platform::StartGpuWarmUp();
   const bool videoReady = platform::SelectVideo();
   platform::WatchStopRequests(kStopGraceMs);
 

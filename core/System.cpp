@@ -19,6 +19,7 @@
 #include "gui/GUI.hpp"
 #include "input/Input.hpp"
 #include "platform/UiCalls.hpp"
+#include "platform/GpuWarmUp.hpp"
 #include "platform/Video.hpp"
 #include "vxl/DateTime.hpp"
 #include "vxl/Log.hpp"
@@ -147,6 +148,7 @@ bool CSystem::init() {
 
   SplashAlpha(255);
   const WindowState& state = *window->getState();
+  platform::FinishGpuWarmUp();
   if (!VoxilEngine::GetGraphics()->init(handle, state, !state.fullscreen.load())) return false;
 
   if (!VoxilEngine::GetFont()->init()) return false;
