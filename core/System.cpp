@@ -184,13 +184,14 @@ bool CSystem::firstUpdate(bool keyWaitMode) {
 bool CSystem::presentFrame(bool keyWaitMode) {
   // The UI thread sleeps until something happens. While a pad is open it takes a look once a
   // frame anyway, while this one is composed and paced, as SDL reads pads only when it pumps;
-  // the cursor is asked for by this thread when the next frame starts.
+  // the cursor is asked for by this thread.
   if (platform::GetVideo().wantsLookEachFrame()) platform::UiCalls::Wake();
   IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
   graphics->drawGUI();
   VoxilEngine::GetScreen()->draw(!keyWaitMode);
   if (!graphics->compose()) return false;
   VoxilEngine::GetProfiler()->afterCompose();
+  platform::GetVideo().requestCursor();  // answered while this frame is presented and paced
   return graphics->present();
 }
 

@@ -18,6 +18,16 @@ namespace {
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(const Float2& p) { return Finite(p.x) && Finite(p.y); }
 
+// A quad's two triangles over its corners top-left, top-right, bottom-left, bottom-right.
+inline void WriteQuadIndices(std::uint16_t* idx, std::uint16_t base) {
+  idx[0] = base;
+  idx[1] = static_cast<std::uint16_t>(base + 1);
+  idx[2] = static_cast<std::uint16_t>(base + 2);
+  idx[3] = static_cast<std::uint16_t>(base + 2);
+  idx[4] = static_cast<std::uint16_t>(base + 1);
+  idx[5] = static_cast<std::uint16_t>(base + 3);
+}
+
 SpriteVertex Vertex(float x, float y, Color c) {
   SpriteVertex v;
   v.position = {x, y};
@@ -255,14 +265,7 @@ inline void CGLSprite::writeQuad(const Float2& p0, const Float2& p1, const Float
     v[2].texcoord = {uv->left, uv->bottom};
     v[3].texcoord = {uv->right, uv->bottom};
   }
-  // Two triangles over the corners top-left, top-right, bottom-left, bottom-right.
-  const auto base = static_cast<std::uint16_t>(m_vertexCount);
-  idx[0] = base;
-  idx[1] = static_cast<std::uint16_t>(base + 1);
-  idx[2] = static_cast<std::uint16_t>(base + 2);
-  idx[3] = static_cast<std::uint16_t>(base + 2);
-  idx[4] = static_cast<std::uint16_t>(base + 1);
-  idx[5] = static_cast<std::uint16_t>(base + 3);
+  WriteQuadIndices(idx, static_cast<std::uint16_t>(m_vertexCount));
   m_vertexCount += 4;
   m_indexCount += 6;
   if (m_merging && m_lastKind == kind) {
@@ -344,14 +347,8 @@ void CGLSprite::commitQuads(const Texture& texture, std::uint32_t count) {
   const DrawKind kind = useTexture(texture);
   std::uint16_t* idx = m_indices.data() + m_indexCount;
   auto base = static_cast<std::uint16_t>(m_vertexCount);
-  for (std::uint32_t q = 0; q < count; ++q, idx += 6, base = static_cast<std::uint16_t>(base + 4)) {
-    idx[0] = base;
-    idx[1] = static_cast<std::uint16_t>(base + 1);
-    idx[2] = static_cast<std::uint16_t>(base + 2);
-    idx[3] = static_cast<std::uint16_t>(base + 2);
-    idx[4] = static_cast<std::uint16_t>(base + 1);
-    idx[5] = static_cast<std::uint16_t>(base + 3);
-  }
+  for (std::uint32_t q = 0; q < count; ++q, idx += 6, base = static_cast<std::uint16_t>(base + 4))
+    WriteQuadIndices(idx, base);
   m_vertexCount += 4 * count;
   m_indexCount += 6 * count;
   if (m_merging && m_lastKind == kind) {

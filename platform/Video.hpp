@@ -124,8 +124,11 @@ class Video {
   // The facts as the UI thread last saw them: refreshed on every pumpOne() and after every
   // change below. Any thread; it never waits for the UI thread.
   virtual WindowFacts snapshot() const = 0;
-  // Asks the window system where the cursor is now and puts it into the snapshot: the cursor
-  // outside the window sends no events. Any thread; false where only the UI thread can ask.
+  // The cursor outside the window sends no events, so the main thread asks the window system
+  // where it is once a frame: requestCursor() before the frame is presented, refreshCursor()
+  // when the next one starts, which puts the answer into the snapshot (asking then, when no
+  // question is out). False where only the UI thread can ask.
+  virtual void requestCursor() {}
   virtual bool refreshCursor() { return false; }
   // True while the UI thread should take a look once a frame even when nothing woke it: a
   // pad is open (SDL reads pads while it pumps) or the cursor can only be read there.

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <signal.h>
 #include <sys/syscall.h>
@@ -11,7 +12,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -53,12 +56,58 @@ bool NotMergeable(const SDL_Event& event) {
   return event.type != SDL_MOUSEMOTION || event.motion.which == SDL_TOUCH_MOUSEID;
 }
 
+// The cursor's position asked of the X server by the main thread, on a connection of its own
+// (a reply on SDL's would wake the UI thread, which waits on it). The question goes out before
+// a frame is presented and the answer is taken when the next frame starts: by then it has come,
+// and the frame does not wait for a round trip. A broken connection only stops answering.
+class CursorQuery {
+ public:
+  explicit CursorQuery(const char* displayName) {
+    int screen = 0;
+    m_connection = xcb_connect(displayName, &screen);
+    if (xcb_connection_has_error(m_connection)) return;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screen && it.rem > 0; ++i) xcb_screen_next(&it);
+    if (it.rem > 0) m_root = it.data->root;
+  }
+  ~CursorQuery() { xcb_disconnect(m_connection); }
+  CursorQuery(const CursorQuery&) = delete;
+  CursorQuery& operator=(const CursorQuery&) = delete;
+
+  bool usable() const { return m_root != 0 && !xcb_connection_has_error(m_connection); }
+
+  void ask() {
+    if (m_asked || !usable()) return;
+    m_question = xcb_query_pointer(m_connection, m_root);
+    xcb_flush(m_connection);
+    m_asked = true;
+  }
+
+  // The answer to the question out, asked now when none is.
+  bool answer(int& x, int& y) {
+    ask();
+    if (!m_asked) return false;
+    m_asked = false;
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(m_connection, m_question, nullptr);
+    if (!reply) return false;
+    x = reply->root_x;
+    y = reply->root_y;
+    std::free(reply);
+    return true;
+  }
+
+ private:
+  xcb_connection_t* m_connection = nullptr;
+  xcb_window_t m_root = 0;
+  xcb_query_pointer_cookie_t m_question{};
+  bool m_asked = false;
+};
+
 class VideoSDL final : public Video {
  public:
   ~VideoSDL() override {
-    m_cursorDisplay.store(nullptr);
-    // A dead server's connection is only freed: closing it would write to it.
-    if (m_cursorConnection && !DisplayLost()) XCloseDisplay(m_cursorConnection);
+    m_cursorQuery.store(nullptr);
+    m_cursor.reset();
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL's per-thread storage (its error text) of this thread, the UI thread, which SDL did not
@@ -137,7 +186,8 @@ class VideoSDL final : public Video {
       m_x11Display = info.info.x11.display;
       XSetIOErrorHandler(OnConnectionLost);
       XSetIOErrorExitHandler(m_x11Display, KeepRunningAfterConnectionLost, nullptr);
-      openCursorConnection();
+      if (!m_cursor) m_cursor = std::make_unique<CursorQuery>(DisplayString(m_x11Display));
+      m_cursorQuery.store(m_cursor->usable() ? m_cursor.get() : nullptr);
     }
     refresh();
     return true;
@@ -147,7 +197,7 @@ class VideoSDL final : public Video {
 
   bool destroyWindow() override {
     if (!m_window) return false;
-    m_cursorDisplay.store(nullptr);
+    m_cursorQuery.store(nullptr);
     SDL_DestroyWindow(m_window);
     m_window = nullptr;
     m_x11Display = nullptr;
@@ -217,15 +267,14 @@ class VideoSDL final : public Video {
     return m_facts;
   }
 
-  // On a connection of its own: a reply on SDL's would wake the UI thread, which waits on it.
+  void requestCursor() override {
+    if (CursorQuery* query = m_cursorQuery.load(); query && !DisplayLost()) query->ask();
+  }
+
   bool refreshCursor() override {
-    Display* display = m_cursorDisplay.load();
-    if (!display || DisplayLost()) return false;
-    ::Window root = 0, child = 0;
-    int x = 0, y = 0, winX = 0, winY = 0;
-    unsigned int mask = 0;
-    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &winX, &winY, &mask))
-      return false;
+    CursorQuery* query = m_cursorQuery.load();
+    int x = 0, y = 0;
+    if (!query || DisplayLost() || !query->answer(x, y)) return false;
     std::lock_guard lock(m_factsMutex);
     m_facts.cursorX = x - (m_facts.x + m_facts.borderLeft);
     m_facts.cursorY = y - (m_facts.y + m_facts.borderTop);
@@ -234,7 +283,7 @@ class VideoSDL final : public Video {
     return true;
   }
 
-  bool wantsLookEachFrame() const override { return !m_cursorDisplay.load() || Pads::AnyOpen(); }
+  bool wantsLookEachFrame() const override { return !m_cursorQuery.load() || Pads::AnyOpen(); }
 
   void setWindowPosition(std::int32_t outerX, std::int32_t outerY) override {
     if (!m_window) return;
@@ -463,14 +512,6 @@ class VideoSDL final : public Video {
       SDL_GetGlobalMouseState(&x, &y);
   }
 
-  void openCursorConnection() {
-    if (!m_cursorConnection) {
-      m_cursorConnection = XOpenDisplay(DisplayString(m_x11Display));
-      if (m_cursorConnection) XSetIOErrorExitHandler(m_cursorConnection, KeepRunningAfterConnectionLost, nullptr);
-    }
-    m_cursorDisplay.store(m_cursorConnection);
-  }
-
   void change(void (*operation)(SDL_Window*)) {
     if (!m_window) return;
     operation(m_window);
@@ -540,9 +581,8 @@ class VideoSDL final : public Video {
   Uint32 m_quitEvent = 0;
   std::string m_title;
   Display* m_x11Display = nullptr;  // SDL's connection, when the window is on X11
-  // The main thread's own connection, for the cursor query once a frame; closed with this.
-  Display* m_cursorConnection = nullptr;
-  std::atomic<Display*> m_cursorDisplay{nullptr};  // the same while the window exists
+  std::unique_ptr<CursorQuery> m_cursor;             // made with the first window, kept to the end
+  std::atomic<CursorQuery*> m_cursorQuery{nullptr};  // the same while a window exists and it works
   mutable std::mutex m_factsMutex;
   WindowFacts m_facts;
 };

@@ -194,23 +194,43 @@ void ReplaceName(std::string& bytes, const std::string& from, const std::string&
     for (std::size_t at = bytes.find(a); at != std::string::npos; at = bytes.find(a, at + 1)) bytes.replace(at, a.size(), b);
 }
 
-TEST(FontApiTest, ARegisteredFileIsUsableByItsFaceNameAndTextDrawsIntoImages) {
-  RunFolder folder;
-  // A heavy built-in face under a family name nothing on the system has; until the file is
-  // registered, a font of that name is a regular-weight stand-in.
+// The built-in heavy face copied into the run folder as "my-font.otf" under a family name
+// nothing on the system has.
+void WriteRenamedHeavyFace(const RunFolder& folder, const std::string& family) {
   std::ifstream in(folder.engine() / "fonts/mplus/mplus-1p-heavy.otf", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  ReplaceName(bytes, "M PLUS 1", "VxlTestF");
+  ReplaceName(bytes, "M PLUS 1", family);
   folder.writeFile("my-font.otf", bytes);
+}
+
+Image InkOf(const Font& font) {
+  Image image(120, 60, Color(0, 0, 0));
+  font(u"あA").drawToImage(image, Point(4, 4), Color(255, 255, 255));
+  return image;
+}
+
+struct InkComparison {
+  int lit = 0;        // pixels of `b` the text lit
+  int differing = 0;  // pixels where the two differ
+};
+InkComparison Compare(const Image& a, const Image& b) {
+  InkComparison result;
+  for (std::int32_t y = 0; y < b.height(); ++y)
+    for (std::int32_t x = 0; x < b.width(); ++x) {
+      result.lit += b.at(x, y).r > 128;
+      result.differing += !(a.at(x, y) == b.at(x, y));
+    }
+  return result;
+}
+
+TEST(FontApiTest, ARegisteredFileIsUsableByItsFaceNameAndTextDrawsIntoImages) {
+  RunFolder folder;
+  // Until the file is registered, a font of that name is a regular-weight stand-in.
+  WriteRenamedHeavyFace(folder, "VxlTestF");
   folder.writeFile("not-a-font.ttf", "these bytes are no font");
   RunEngineWith([&] {
     ASSERT_TRUE(System::Update());
-    const auto ink = [](const Font& font) {
-      Image image(120, 60, Color(0, 0, 0));
-      font(u"あA").drawToImage(image, Point(4, 4), Color(255, 255, 255));
-      return image;
-    };
-    const Image before = ink(Font(20, u"VxlTestF"));  // a stand-in face
+    const Image before = InkOf(Font(20, u"VxlTestF"));  // a stand-in face
 
     const struct {
       String path;
@@ -219,15 +239,9 @@ TEST(FontApiTest, ARegisteredFileIsUsableByItsFaceNameAndTextDrawsIntoImages) {
                  {u"not-a-font.ttf", false}, {u"", false}};
     for (const auto& c : cases) EXPECT_EQ(Font::Register(c.path), c.taken) << StringToUtf8(c.path);
 
-    const Image after = ink(Font(20, u"VxlTestF"));
-    int lit = 0, differing = 0;
-    for (std::int32_t y = 0; y < after.height(); ++y)
-      for (std::int32_t x = 0; x < after.width(); ++x) {
-        lit += after.at(x, y).r > 128;
-        differing += !(after.at(x, y) == before.at(x, y));
-      }
-    EXPECT_GT(lit, 40);
-    EXPECT_GT(differing, 40);
+    const InkComparison ink = Compare(before, InkOf(Font(20, u"VxlTestF")));
+    EXPECT_GT(ink.lit, 40);
+    EXPECT_GT(ink.differing, 40);
 
     // Text past the image's edges is cut off, not written outside it.
     Image small(8, 8, Color(0, 0, 0));
@@ -242,27 +256,13 @@ TEST(FontApiTest, ARegisteredFileIsUsableByItsFaceNameAndTextDrawsIntoImages) {
 // still knows the file.
 TEST(FontApiTest, AFileRegisteredBeforeAnyLookupByNameIsFoundByIt) {
   RunFolder folder;
-  std::ifstream in(folder.engine() / "fonts/mplus/mplus-1p-heavy.otf", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  ReplaceName(bytes, "M PLUS 1", "VxlTestG");
-  folder.writeFile("my-font.otf", bytes);
+  WriteRenamedHeavyFace(folder, "VxlTestG");
   RunEngineWith([&] {
     ASSERT_TRUE(Font::Register(u"my-font.otf"));
-    const auto ink = [](const Font& font) {
-      Image image(120, 60, Color(0, 0, 0));
-      font(u"あA").drawToImage(image, Point(4, 4), Color(255, 255, 255));
-      return image;
-    };
-    const Image byName = ink(Font(20, u"VxlTestG"));
-    const Image heavy = ink(Font(20, 6));  // the built-in heavy face, the same outlines
-    int lit = 0, differing = 0;
-    for (std::int32_t y = 0; y < heavy.height(); ++y)
-      for (std::int32_t x = 0; x < heavy.width(); ++x) {
-        lit += heavy.at(x, y).r > 128;
-        differing += !(byName.at(x, y) == heavy.at(x, y));
-      }
-    EXPECT_GT(lit, 40);
-    EXPECT_EQ(differing, 0);
+    // The built-in heavy face has the same outlines.
+    const InkComparison ink = Compare(InkOf(Font(20, u"VxlTestG")), InkOf(Font(20, 6)));
+    EXPECT_GT(ink.lit, 40);
+    EXPECT_EQ(ink.differing, 0);
   });
 }
 
