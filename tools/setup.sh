@@ -8,7 +8,7 @@ packages=(
   g++ cmake make pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   # window, GL, audio (the platform layer)
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libfaudio-dev
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libfaudio-dev libx11-dev libxcb1-dev
   libsoundtouch-dev libmpg123-dev
   # fonts
   libfreetype-dev libfontconfig-dev fonts-umeplus fonts-mplus
