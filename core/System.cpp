@@ -148,8 +148,10 @@ bool CSystem::init() {
 
   SplashAlpha(255);
   const WindowState& state = *window->getState();
-  platform::FinishGpuWarmUp();
-  if (!VoxilEngine::GetGraphics()->init(handle, state, !state.fullscreen.load())) return false;
+  platform::JoinGpuWarmUp();
+  const bool graphicsReady = VoxilEngine::GetGraphics()->init(handle, state, !state.fullscreen.load());
+  platform::EndGpuWarmUp();
+  if (!graphicsReady) return false;
 
   if (!VoxilEngine::GetFont()->init()) return false;
   if (!VoxilEngine::GetScreen()->init()) return false;

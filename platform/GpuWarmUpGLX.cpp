@@ -1,5 +1,6 @@
 #include "platform/GpuWarmUp.hpp"
 
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
@@ -9,41 +10,132 @@
 namespace vxl::platform {
 namespace {
 
-using ChooseFBConfig = void* (*)(Display*, int, const int*, int*);
+// The GLX and GL entry points the warm-up uses, looked up by name so that nothing here goes
+// through the engine's own GL dispatch.
+struct Glx {
+  decltype(&glXChooseFBConfig) chooseFBConfig = nullptr;
+  decltype(&glXCreatePbuffer) createPbuffer = nullptr;
+  decltype(&glXDestroyPbuffer) destroyPbuffer = nullptr;
+  decltype(&glXCreateNewContext) createNewContext = nullptr;
+  decltype(&glXDestroyContext) destroyContext = nullptr;
+  decltype(&glXMakeContextCurrent) makeContextCurrent = nullptr;
+  decltype(&glXGetProcAddressARB) getProcAddress = nullptr;
 
-std::thread gWarmUp;
-Display* gDisplay = nullptr;  // written by the warm-up thread, read after joining it
+  bool load(void* library) {
+    chooseFBConfig = reinterpret_cast<decltype(chooseFBConfig)>(dlsym(library, "glXChooseFBConfig"));
+    createPbuffer = reinterpret_cast<decltype(createPbuffer)>(dlsym(library, "glXCreatePbuffer"));
+    destroyPbuffer = reinterpret_cast<decltype(destroyPbuffer)>(dlsym(library, "glXDestroyPbuffer"));
+    createNewContext = reinterpret_cast<decltype(createNewContext)>(dlsym(library, "glXCreateNewContext"));
+    destroyContext = reinterpret_cast<decltype(destroyContext)>(dlsym(library, "glXDestroyContext"));
+    makeContextCurrent = reinterpret_cast<decltype(makeContextCurrent)>(dlsym(library, "glXMakeContextCurrent"));
+    getProcAddress = reinterpret_cast<decltype(getProcAddress)>(dlsym(library, "glXGetProcAddressARB"));
+    return chooseFBConfig && createPbuffer && destroyPbuffer && createNewContext && destroyContext &&
+           makeContextCurrent && getProcAddress;
+  }
+};
 
-// Asking for the screen's frame-buffer configurations makes GLX load the screen's driver. The
-// library handle is kept, so that the driver stays loaded after this connection closes.
-void LoadDriver() {
+struct WarmUp {
+  std::thread thread;
+  Glx glx;
+  Display* display = nullptr;
+  GLXPbuffer pbuffer = 0;
+  GLXContext context = nullptr;
+};
+WarmUp gWarm;  // the thread's results are read after joining it
+
+template <class Function>
+Function Proc(const char* name) {
+  return reinterpret_cast<Function>(gWarm.glx.getProcAddress(reinterpret_cast<const GLubyte*>(name)));
+}
+
+// One program compiled, linked and drawn with: the first compilation starts the GLSL compiler
+// and the first draw the code generator, once per process, whichever context asks first.
+void CompileAndDraw() {
+  using CreateShader = GLuint (*)(GLenum);
+  using ShaderSource = void (*)(GLuint, GLsizei, const GLchar* const*, const GLint*);
+  using ShaderOp = void (*)(GLuint);
+  using CreateProgram = GLuint (*)();
+  using Attach = void (*)(GLuint, GLuint);
+  using DrawArrays = void (*)(GLenum, GLint, GLsizei);
+  using Finish = void (*)();
+  const auto createShader = Proc<CreateShader>("glCreateShader");
+  const auto shaderSource = Proc<ShaderSource>("glShaderSource");
+  const auto compileShader = Proc<ShaderOp>("glCompileShader");
+  const auto createProgram = Proc<CreateProgram>("glCreateProgram");
+  const auto attachShader = Proc<Attach>("glAttachShader");
+  const auto linkProgram = Proc<ShaderOp>("glLinkProgram");
+  const auto useProgram = Proc<ShaderOp>("glUseProgram");
+  const auto drawArrays = Proc<DrawArrays>("glDrawArrays");
+  const auto finish = Proc<Finish>("glFinish");
+  if (!createShader || !shaderSource || !compileShader || !createProgram || !attachShader || !linkProgram ||
+      !useProgram || !drawArrays || !finish)
+    return;
+  static const char* const kSources[2] = {
+      "#version 330 core\nvoid main() { gl_Position = vec4(float(gl_VertexID & 1), float(gl_VertexID >> 1), 0.0, 1.0); }\n",
+      "#version 330 core\nout vec4 color;\nvoid main() { color = vec4(1.0); }\n"};
+  const GLuint program = createProgram();
+  for (int stage = 0; stage < 2; ++stage) {
+    const GLuint shader = createShader(stage == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+    shaderSource(shader, 1, &kSources[stage], nullptr);
+    compileShader(shader);
+    attachShader(program, shader);
+  }
+  linkProgram(program);
+  useProgram(program);
+  drawArrays(GL_TRIANGLES, 0, 3);
+  finish();
+}
+
+// Asking for the screen's frame-buffer configurations makes GLX load the screen's driver; a
+// context of its own on a tiny off-screen buffer then compiles and draws once. The library
+// handle is kept, so that the driver stays loaded.
+void WarmUpDriver() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
-  if (void* glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_LOCAL)) {
-    if (auto choose = reinterpret_cast<ChooseFBConfig>(dlsym(glx, "glXChooseFBConfig"))) {
-      int count = 0;
-      if (void* configs = choose(display, DefaultScreen(display), nullptr, &count)) XFree(configs);
-    }
+  gWarm.display = display;
+  void* library = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_LOCAL);
+  if (!library || !gWarm.glx.load(library)) return;
+  const int configAttributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, None};
+  int count = 0;
+  GLXFBConfig* configs = gWarm.glx.chooseFBConfig(display, DefaultScreen(display), configAttributes, &count);
+  if (!configs) return;
+  if (count > 0) {
+    const int size[] = {GLX_PBUFFER_WIDTH, 8, GLX_PBUFFER_HEIGHT, 8, None};
+    gWarm.pbuffer = gWarm.glx.createPbuffer(display, configs[0], size);
+    if (gWarm.pbuffer)
+      gWarm.context = gWarm.glx.createNewContext(display, configs[0], GLX_RGBA_TYPE, nullptr, True);
   }
-  gDisplay = display;
+  XFree(configs);
+  if (!gWarm.context || !gWarm.glx.makeContextCurrent(display, gWarm.pbuffer, gWarm.pbuffer, gWarm.context)) return;
+  CompileAndDraw();
+  gWarm.glx.makeContextCurrent(display, None, None, nullptr);
 }
 
 }  // namespace
 
 void StartGpuWarmUp() {
   const char* display = std::getenv("DISPLAY");
-  if (gWarmUp.joinable() || !display || !*display) return;
+  if (gWarm.thread.joinable() || gWarm.display || !display || !*display) return;
   try {
-    gWarmUp = std::thread(LoadDriver);
+    gWarm.thread = std::thread(WarmUpDriver);
   } catch (...) {
     // Without the thread the driver loads when the window is made, as it would anyway.
   }
 }
 
-void FinishGpuWarmUp() {
-  if (gWarmUp.joinable()) gWarmUp.join();
-  if (gDisplay) XCloseDisplay(gDisplay);
-  gDisplay = nullptr;
+void JoinGpuWarmUp() {
+  if (gWarm.thread.joinable()) gWarm.thread.join();
+}
+
+void EndGpuWarmUp() {
+  JoinGpuWarmUp();
+  if (!gWarm.display) return;
+  if (gWarm.context) gWarm.glx.destroyContext(gWarm.display, gWarm.context);
+  if (gWarm.pbuffer) gWarm.glx.destroyPbuffer(gWarm.display, gWarm.pbuffer);
+  XCloseDisplay(gWarm.display);
+  gWarm.display = nullptr;
+  gWarm.context = nullptr;
+  gWarm.pbuffer = 0;
 }
 
 }  // namespace vxl::platform

@@ -61,6 +61,7 @@ class SplashSDL final : public SplashWindow {
     if (!m_window) return;
     SDL_DestroyWindow(m_window);
     m_window = nullptr;
+    m_painted = nullptr;
     m_pixels.clear();
   }
 
@@ -100,10 +101,15 @@ class SplashSDL final : public SplashWindow {
     return shaped;
   }
 
-  // The premultiplied picture over the background: c' + (255 - a) * grey / 255.
+  // The premultiplied picture over the background: c' + (255 - a) * grey / 255. The surface
+  // keeps what was written into it: after the first time only the upload is done again.
   void paint() {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface) return;
+    if (surface == m_painted) {
+      SDL_UpdateWindowSurface(m_window);
+      return;
+    }
     SDL_LockSurface(surface);
     const int w = surface->w < m_width ? surface->w : m_width;
     const int h = surface->h < m_height ? surface->h : m_height;
@@ -118,6 +124,7 @@ class SplashSDL final : public SplashWindow {
     }
     SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(m_window);
+    m_painted = surface;
   }
 
   // On X the window is moved and its opacity written directly and synchronously: SDL defers the
@@ -144,6 +151,7 @@ class SplashSDL final : public SplashWindow {
   SDL_Window* m_window = nullptr;
   std::int32_t m_width = 0, m_height = 0;
   std::vector<std::uint8_t> m_pixels;
+  const SDL_Surface* m_painted = nullptr;  // the window surface the picture is in
 };
 
 }  // namespace
