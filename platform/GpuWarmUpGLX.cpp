@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/Video.hpp"
+
 namespace vxl::platform {
 namespace {
 
@@ -42,6 +44,12 @@ struct WarmUp {
   GLXContext context = nullptr;
 };
 WarmUp gWarm;  // the thread's results are read after joining it
+
+// Xlib's own answer to a broken connection is to end the process.
+int ConnectionLost(Display*) {
+  ReportDisplayLost();
+  return 0;
+}
 
 template <class Function>
 Function Proc(const char* name) {
@@ -92,6 +100,8 @@ void CompileAndDraw() {
 void WarmUpDriver() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
+  // A server that goes away meanwhile ends the run the engine's way, not Xlib's (exit).
+  XSetIOErrorExitHandler(display, [](Display* lost, void*) { ConnectionLost(lost); }, nullptr);
   gWarm.display = display;
   void* library = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_LOCAL);
   if (!library || !gWarm.glx.load(library)) return;
@@ -116,6 +126,7 @@ void WarmUpDriver() {
 void StartGpuWarmUp() {
   const char* display = std::getenv("DISPLAY");
   if (gWarm.thread.joinable() || gWarm.display || !display || !*display) return;
+  XSetIOErrorHandler(ConnectionLost);
   try {
     gWarm.thread = std::thread(WarmUpDriver);
   } catch (...) {
@@ -130,9 +141,12 @@ void JoinGpuWarmUp() {
 void EndGpuWarmUp() {
   JoinGpuWarmUp();
   if (!gWarm.display) return;
-  if (gWarm.context) gWarm.glx.destroyContext(gWarm.display, gWarm.context);
-  if (gWarm.pbuffer) gWarm.glx.destroyPbuffer(gWarm.display, gWarm.pbuffer);
-  XCloseDisplay(gWarm.display);
+  // A dead server's connection is only forgotten: closing it would write to it.
+  if (!DisplayLost()) {
+    if (gWarm.context) gWarm.glx.destroyContext(gWarm.display, gWarm.context);
+    if (gWarm.pbuffer) gWarm.glx.destroyPbuffer(gWarm.display, gWarm.pbuffer);
+    XCloseDisplay(gWarm.display);
+  }
   gWarm.display = nullptr;
   gWarm.context = nullptr;
   gWarm.pbuffer = 0;

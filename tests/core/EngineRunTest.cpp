@@ -4,13 +4,17 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "core/Notifier.hpp"
 #include "core/System.hpp"
 #include "core/VoxilEngine.hpp"
 #include "graphics/Graphics.hpp"
+#include "platform/GpuWarmUp.hpp"
+#include "platform/Video.hpp"
 #include "support/EngineHarness.hpp"
 #include "support/Process.hpp"
 #include "support/RealDisplay.hpp"
@@ -159,6 +163,25 @@ TEST(EngineRunTest, StartupFailsWithoutTheEngineFolderAndMainNeverRuns) {
   bool ran = false;
   EXPECT_EQ(RunEngineWith([&] { ran = true; }), -1);
   EXPECT_FALSE(ran);
+}
+
+// The display can go away during the start-up, while the GL warm-up's own connection is still
+// open: letting that connection go must end the run the engine's way, not through Xlib's
+// default, which ends the process on the spot.
+TEST(GpuWarmUpTest, AServerGoneBeforeTheWarmUpEndsLeavesTheProcessRunning) {
+  test::XServer server;
+  ASSERT_FALSE(server.display().empty()) << "no private X server";
+  const char* previous = std::getenv("DISPLAY");
+  const std::string saved = previous ? previous : "";
+  setenv("DISPLAY", server.display().c_str(), 1);
+  platform::StartGpuWarmUp();
+  platform::JoinGpuWarmUp();
+  setenv("DISPLAY", saved.c_str(), 1);
+  server.kill();
+  platform::WatchStopRequests(60'000);  // as in a run: a broken pipe is no signal death
+  platform::EndGpuWarmUp();             // writes to the dead connection
+  EXPECT_TRUE(platform::DisplayLost());
+  platform::StopWatchingStopRequests();
 }
 
 }  // namespace
