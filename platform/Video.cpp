@@ -17,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/GpuWarmUp.hpp"
 #include "platform/UiCalls.hpp"
 
 namespace vxl::platform {
@@ -123,6 +124,9 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
   std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
   if (MessageBoxesGoToStderr()) return;
+  // SDL shows the box from a forked process, which would inherit any lock the GL warm-up
+  // holds at that moment (the loader's, the allocator's) and wait on it for ever.
+  JoinGpuWarmUp();
   // The window system is the UI thread's alone; a box asked for by the main thread is shown
   // there (the main thread waits for it, as it would for its own box).
   Video* video = gVideo.get();
