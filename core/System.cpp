@@ -1,8 +1,8 @@
 #include "core/System.hpp"
 
 #include <filesystem>
-#include <string>
 #include <fstream>
+#include <string>
 
 #include "audio/Sound.hpp"
 #include "audio/Wave.hpp"
@@ -18,8 +18,8 @@
 #include "graphics/Screen.hpp"
 #include "gui/GUI.hpp"
 #include "input/Input.hpp"
-#include "platform/UiCalls.hpp"
 #include "platform/GpuWarmUp.hpp"
+#include "platform/UiCalls.hpp"
 #include "platform/Video.hpp"
 #include "vxl/DateTime.hpp"
 #include "vxl/Log.hpp"

@@ -278,20 +278,19 @@ bool CFont::drawIntoBatch(IVoxilSprite& sprite, FontData& font, const String& te
   // drawn before is laid out straight from the cache; only text with new characters is cached
   // first and laid out again.
   const auto most = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), 0xFFFFFFFF));
-  for (int pass = 0; pass < 2; ++pass) {
+  for (bool cached = false;; cached = true) {
     SpriteVertex* room = sprite.reserveQuads(most);
     if (!room) return false;
     const auto [du, dv] = font.texelSize();
     GlyphQuadWriter quads{room, position, color, du, dv};
     CachedGlyphs glyphs(font.cache.glyphs);
     box = LayOutGlyphs(text, lines, glyphs, quads);
-    if (glyphs.missing == 0 || pass == 1) {
+    if (glyphs.missing == 0 || cached) {
       sprite.commitQuads(font.atlas->texture, quads.count);
       return true;
     }
     cacheGlyphs(font, text);
   }
-  return true;
 }
 
 RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position,
