@@ -80,7 +80,7 @@ void MainThread(void (*mainFunction)()) {
 
 // Everything the start-up took is given back, so that the process can run the engine again.
 int FailStartup(std::unique_ptr<VoxilEngine>& engine, const char* logText) {
-  platform::EndGpuWarmUp();
+  platform::StopGpuWarmUp();
   Log(LogLevel::Error, logText);
   platform::ShowMessageBox("エンジンの初期化に失敗しました。詳細は生成されたログファイルを確認してください。",
                            kStartupCaption);
@@ -156,6 +156,7 @@ int RunEngine(void (*mainFunction)()) {
   Log(LogLevel::Info, "メインスレッドを終了しました");
 
   mainThread.join();  // it has returned already; this only releases it
+  platform::StopGpuWarmUp();
   graphics->attachThread();
   EndDisplay();
   engine.reset();

@@ -148,9 +148,8 @@ bool CSystem::init() {
 
   SplashAlpha(255);
   const WindowState& state = *window->getState();
-  platform::JoinGpuWarmUp();
+  platform::AwaitGpuWarmUp();
   const bool graphicsReady = VoxilEngine::GetGraphics()->init(handle, state, !state.fullscreen.load());
-  platform::EndGpuWarmUp();
   if (!graphicsReady) return false;
 
   if (!VoxilEngine::GetFont()->init()) return false;
@@ -194,7 +193,11 @@ bool CSystem::presentFrame(bool keyWaitMode) {
   if (!graphics->compose()) return false;
   VoxilEngine::GetProfiler()->afterCompose();
   platform::GetVideo().requestCursor();  // answered while this frame is presented and paced
-  return graphics->present();
+  if (!graphics->present()) return false;
+  // The GL warm-up's context keeps the driver's shader compiler up until the first frame has
+  // compiled the engine's programs: let go earlier, the compiler would be ended and started again.
+  platform::ReleaseGpuWarmUp();
+  return true;
 }
 
 bool CSystem::update(bool keyWaitMode) {

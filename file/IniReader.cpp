@@ -2,6 +2,7 @@
 
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -19,16 +20,21 @@ using Tree = boost::property_tree::wptree;
 enum class ReadResult { Read, Missing, TooLarge };
 
 // At most kMaxFileBytes + 1 bytes, whatever the file claims to be: one byte more than the limit
-// tells a file that is too large, also where no size can be asked (a pipe, a device).
+// tells a file that is too large, also where no size can be asked (a pipe, a device). Read in
+// pieces, so that a small file costs a small buffer, not the limit's.
 ReadResult ReadBytes(const String& path, std::string& bytes) {
   std::error_code error;
   if (std::filesystem::is_directory(ToPath(path), error)) return ReadResult::Missing;
   std::ifstream file(ToPath(path), std::ios::binary);
   if (!file) return ReadResult::Missing;
-  bytes.resize(INIReader::kMaxFileBytes + 1);
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file.bad()) return ReadResult::Missing;
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  bytes.clear();
+  char piece[16 * 1024];
+  while (file && bytes.size() <= INIReader::kMaxFileBytes) {
+    const std::size_t wanted = std::min(sizeof piece, INIReader::kMaxFileBytes + 1 - bytes.size());
+    file.read(piece, static_cast<std::streamsize>(wanted));
+    if (file.bad()) return ReadResult::Missing;
+    bytes.append(piece, static_cast<std::size_t>(file.gcount()));
+  }
   if (bytes.size() > INIReader::kMaxFileBytes) return ReadResult::TooLarge;
   return ReadResult::Read;
 }

@@ -7,11 +7,15 @@
 namespace vxl::platform {
 
 void StartGpuWarmUp();
-// Waits for the warm-up to end: before the device is created, which may change the
-// environment the driver reads.
-void JoinGpuWarmUp();
-// Lets the warm-up's context and connection go, after the device's own context exists (whose
-// compiler would otherwise be the one started again).
-void EndGpuWarmUp();
+// Waits until the driver is loaded and its compiler started: before the device is created,
+// which may change the environment the driver reads.
+void AwaitGpuWarmUp();
+// Lets the warm-up's context and connection go, on its own thread, once the first frame is
+// presented: the device's context has then compiled its programs while the driver's compiler
+// was still up (it ends with the last context that used it). Returns at once; cheap to repeat.
+void ReleaseGpuWarmUp();
+// Lets them go and waits for the warm-up's thread to end: before the process forks (a message
+// box), when the start-up fails and when the engine shuts down.
+void StopGpuWarmUp();
 
 }  // namespace vxl::platform

@@ -4,7 +4,10 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "platform/Video.hpp"
@@ -36,14 +39,35 @@ struct Glx {
   }
 };
 
+// The warm-up's thread loads the driver, says it is done, and then keeps its context and
+// connection until the engine's own context exists; letting them go costs milliseconds (the
+// driver's screen and threads end), which its own thread spends instead of the start-up.
 struct WarmUp {
   std::thread thread;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;      // the driver is loaded and its compiler started, or the warm-up gave up
+  bool released = false;  // the warm-up's context and connection may go
+  std::atomic<bool> releaseAsked{false};  // so that asking again, once a frame, costs nothing
   Glx glx;
   Display* display = nullptr;
   GLXPbuffer pbuffer = 0;
   GLXContext context = nullptr;
+
+  // A process that ends without the engine's shutdown (exit() from a game) still waits for it.
+  ~WarmUp() { stop(); }
+
+  void stop() {
+    releaseAsked = true;
+    {
+      std::lock_guard lock(mutex);
+      released = true;
+    }
+    changed.notify_all();
+    if (thread.joinable()) thread.join();
+  }
 };
-WarmUp gWarm;  // the thread's results are read after joining it
+WarmUp gWarm;  // the results are the thread's until it says it is done
 
 // Xlib's own answer to a broken connection is to end the process.
 int ConnectionLost(Display*) {
@@ -97,7 +121,7 @@ void CompileAndDraw() {
 // Asking for the screen's frame-buffer configurations makes GLX load the screen's driver; a
 // context of its own on a tiny off-screen buffer then compiles and draws once. The library
 // handle is kept, so that the driver stays loaded.
-void WarmUpDriver() {
+void LoadDriver() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
   // A server that goes away meanwhile ends the run the engine's way, not Xlib's (exit).
@@ -121,25 +145,7 @@ void WarmUpDriver() {
   gWarm.glx.makeContextCurrent(display, None, None, nullptr);
 }
 
-}  // namespace
-
-void StartGpuWarmUp() {
-  const char* display = std::getenv("DISPLAY");
-  if (gWarm.thread.joinable() || gWarm.display || !display || !*display) return;
-  XSetIOErrorHandler(ConnectionLost);
-  try {
-    gWarm.thread = std::thread(WarmUpDriver);
-  } catch (...) {
-    // Without the thread the driver loads when the window is made, as it would anyway.
-  }
-}
-
-void JoinGpuWarmUp() {
-  if (gWarm.thread.joinable()) gWarm.thread.join();
-}
-
-void EndGpuWarmUp() {
-  JoinGpuWarmUp();
+void LetGo() {
   if (!gWarm.display) return;
   // A dead server's connection is only forgotten: closing it would write to it.
   if (!DisplayLost()) {
@@ -151,5 +157,48 @@ void EndGpuWarmUp() {
   gWarm.context = nullptr;
   gWarm.pbuffer = 0;
 }
+
+void WarmUpDriver() {
+  LoadDriver();
+  std::unique_lock lock(gWarm.mutex);
+  gWarm.done = true;
+  gWarm.changed.notify_all();
+  gWarm.changed.wait(lock, [] { return gWarm.released; });
+  lock.unlock();
+  LetGo();
+}
+
+}  // namespace
+
+void StartGpuWarmUp() {
+  const char* display = std::getenv("DISPLAY");
+  if (gWarm.thread.joinable() || !display || !*display) return;
+  XSetIOErrorHandler(ConnectionLost);
+  gWarm.done = false;
+  gWarm.released = false;
+  gWarm.releaseAsked = false;
+  try {
+    gWarm.thread = std::thread(WarmUpDriver);
+  } catch (...) {
+    // Without the thread the driver loads when the window is made, as it would anyway.
+  }
+}
+
+void AwaitGpuWarmUp() {
+  if (!gWarm.thread.joinable()) return;
+  std::unique_lock lock(gWarm.mutex);
+  gWarm.changed.wait(lock, [] { return gWarm.done; });
+}
+
+void ReleaseGpuWarmUp() {
+  if (gWarm.releaseAsked.exchange(true, std::memory_order_relaxed)) return;
+  {
+    std::lock_guard lock(gWarm.mutex);
+    gWarm.released = true;
+  }
+  gWarm.changed.notify_all();
+}
+
+void StopGpuWarmUp() { gWarm.stop(); }
 
 }  // namespace vxl::platform

@@ -126,7 +126,7 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
   if (MessageBoxesGoToStderr()) return;
   // SDL shows the box from a forked process, which would inherit any lock the GL warm-up
   // holds at that moment (the loader's, the allocator's) and wait on it for ever.
-  JoinGpuWarmUp();
+  StopGpuWarmUp();
   // The window system is the UI thread's alone; a box asked for by the main thread is shown
   // there (the main thread waits for it, as it would for its own box).
   Video* video = gVideo.get();

@@ -175,11 +175,11 @@ TEST(GpuWarmUpTest, AServerGoneBeforeTheWarmUpEndsLeavesTheProcessRunning) {
   const std::string saved = previous ? previous : "";
   setenv("DISPLAY", server.display().c_str(), 1);
   platform::StartGpuWarmUp();
-  platform::JoinGpuWarmUp();
+  platform::AwaitGpuWarmUp();
   setenv("DISPLAY", saved.c_str(), 1);
   server.kill();
   platform::WatchStopRequests(60'000);  // as in a run: a broken pipe is no signal death
-  platform::EndGpuWarmUp();             // writes to the dead connection
+  platform::StopGpuWarmUp();            // writes to the dead connection
   EXPECT_TRUE(platform::DisplayLost());
   platform::StopWatchingStopRequests();
 }
