@@ -1,6 +1,7 @@
 // font_bench: text through the glyph cache and the 2D renderer, in the running engine.
-//   Google Benchmark: recording one cached glyph; a line of 40 cached characters measured and
-//   drawn; a cache miss (rasterise and upload) per glyph; filling an atlas with 2,000 kanji.
+//   Google Benchmark: recording one cached glyph, and one bare quad (its floor); a line of 40
+//   cached characters measured and drawn; a cache miss (rasterise and upload) per glyph; filling
+//   an atlas with 2,000 kanji.
 //   Then a frame benchmark: 2,000 glyphs of mixed Latin and Japanese text per frame against
 //   2,000 sprites of the same size, frames presented without pacing.
 // Run it from the folder that holds "engine" (build/bin), under Xvfb where there is no display:
@@ -65,6 +66,27 @@ void BM_RecordCachedGlyph(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RecordCachedGlyph);
+
+// The floor under any glyph draw: one textured quad written straight into the batch, as the
+// text path writes each glyph's, without the font's lookup and layout.
+void BM_RecordOneQuad(benchmark::State& state) {
+  const Texture texture(Image(16, 16, Color(255, 255, 255)));
+  IVoxilSprite* sprite = VoxilEngine::GetSprite();
+  const Color white(255, 255, 255);
+  const auto at = static_cast<float>(kOutside);
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    SpriteVertex* v = sprite->reserveQuads(1);
+    v[0] = {{at, at}, {0, 0}, white};
+    v[1] = {{at + 10, at}, {1, 0}, white};
+    v[2] = {{at, at + 10}, {0, 1}, white};
+    v[3] = {{at + 10, at + 10}, {1, 1}, white};
+    sprite->commitQuads(texture, 1);
+    ReplayEvery(state, n, 1000);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RecordOneQuad);
 
 void BM_MeasureAndDrawLineOf40(benchmark::State& state) {
   const Font font(20);
