@@ -7,16 +7,34 @@
 #include <stdexcept>
 #include <utility>
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
+#include <dlfcn.h>
+
+#include <opencv2/imgproc/imgproc_c.h>
 
 #include "image/Codecs.hpp"
+#include "vxl/Log.hpp"
 
 namespace vxl {
 namespace {
 
 bool ValidResizeTarget(std::int32_t width, std::int32_t height) {
   return width >= 1 && height >= 1 && width <= kMaxImageSize && height <= kMaxImageSize;
+}
+
+// OpenCV, and the LAPACK, BLAS and TBB libraries behind it, are loaded on the first resize
+// rather than with every program: a program that never resizes an image starts without them
+// (a third of the engine's libraries, and the time to load them before main). The resampling
+// is OpenCV's C entry point, which needs nothing of its C++ classes.
+using ResizeFunction = decltype(&cvResize);
+ResizeFunction LoadedResize() {
+  static const ResizeFunction resize = [] {
+    void* library = dlopen(VXL_OPENCV_IMGPROC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    auto function = library ? reinterpret_cast<ResizeFunction>(dlsym(library, "cvResize")) : nullptr;
+    if (!function)
+      Log(LogLevel::Fail, u"Image::resized() : " VXL_OPENCV_IMGPROC_LIBRARY_U u" を読み込めませんでした。");
+    return function;
+  }();
+  return resize;
 }
 
 Interpolation ChooseAuto(std::int32_t fromW, std::int32_t fromH, std::int32_t toW,
@@ -96,12 +114,16 @@ Image Image::resized(std::int32_t width, std::int32_t height, Interpolation meth
   if (method == Interpolation::Auto) method = ChooseAuto(m_width, m_height, width, height);
   Image result(width, height);
   if (result.isEmpty()) return {};
+  const ResizeFunction resize = LoadedResize();
+  if (!resize) return {};
   // Both buffers are wrapped, not copied: OpenCV writes straight into the result.
-  const cv::Mat source(m_height, m_width, CV_8UC4, const_cast<Color*>(data()), stride());
-  cv::Mat target(height, width, CV_8UC4, result.data(), result.stride());
+  CvMat source = cvMat(m_height, m_width, CV_8UC4, const_cast<Color*>(data()));
+  CvMat target = cvMat(height, width, CV_8UC4, result.data());
+  source.step = static_cast<int>(stride());
+  target.step = static_cast<int>(result.stride());
   try {
-    cv::resize(source, target, target.size(), 0.0, 0.0, static_cast<int>(method));
-  } catch (const cv::Exception&) {
+    resize(&source, &target, static_cast<int>(method));
+  } catch (const std::exception&) {  // OpenCV's errors are exceptions, also through its C entry
     return {};
   }
   return result;
