@@ -17,5 +17,8 @@ void ReleaseGpuWarmUp();
 // Lets them go and waits for the warm-up's thread to end: before the process forks (a message
 // box), when the start-up fails and when the engine shuts down.
 void StopGpuWarmUp();
+// Whether the warm-up still holds its context and connection (from its start until its thread
+// has let them go).
+bool GpuWarmUpHeld();
 
 }  // namespace vxl::platform

@@ -49,6 +49,7 @@ struct WarmUp {
   bool done = false;      // the driver is loaded and its compiler started, or the warm-up gave up
   bool released = false;  // the warm-up's context and connection may go
   std::atomic<bool> releaseAsked{false};  // so that asking again, once a frame, costs nothing
+  std::atomic<bool> held{false};          // from the start until the thread has let go
   Glx glx;
   Display* display = nullptr;
   GLXPbuffer pbuffer = 0;
@@ -166,6 +167,7 @@ void WarmUpDriver() {
   gWarm.changed.wait(lock, [] { return gWarm.released; });
   lock.unlock();
   LetGo();
+  gWarm.held = false;
 }
 
 }  // namespace
@@ -177,9 +179,11 @@ void StartGpuWarmUp() {
   gWarm.done = false;
   gWarm.released = false;
   gWarm.releaseAsked = false;
+  gWarm.held = true;
   try {
     gWarm.thread = std::thread(WarmUpDriver);
   } catch (...) {
+    gWarm.held = false;
     // Without the thread the driver loads when the window is made, as it would anyway.
   }
 }
@@ -200,5 +204,7 @@ void ReleaseGpuWarmUp() {
 }
 
 void StopGpuWarmUp() { gWarm.stop(); }
+
+bool GpuWarmUpHeld() { return gWarm.held; }
 
 }  // namespace vxl::platform

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -163,6 +164,27 @@ TEST(EngineRunTest, StartupFailsWithoutTheEngineFolderAndMainNeverRuns) {
   bool ran = false;
   EXPECT_EQ(RunEngineWith([&] { ran = true; }), -1);
   EXPECT_FALSE(ran);
+}
+
+// The warm-up's context keeps the driver's shader compiler up until the first frame has been
+// presented (the device's first program would otherwise start the compiler again), and then
+// goes: a run does not keep a second connection and context for its whole length.
+TEST(GpuWarmUpTest, TheWarmUpIsHeldUntilTheFirstFrameIsPresentedAndThenLetGo) {
+  RunFolder folder;
+  bool heldAtMain = false, heldBeforeAFrame = false, letGo = false;
+  RunEngineWith([&] {
+    heldAtMain = platform::GpuWarmUpHeld();
+    System::Update();  // shows the window; presents nothing
+    heldBeforeAFrame = platform::GpuWarmUpHeld();
+    System::Update();  // the first frame
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (platform::GpuWarmUpHeld() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    letGo = !platform::GpuWarmUpHeld();
+  });
+  EXPECT_TRUE(heldAtMain);
+  EXPECT_TRUE(heldBeforeAFrame);
+  EXPECT_TRUE(letGo);
 }
 
 // The display can go away during the start-up, while the GL warm-up's own connection is still
