@@ -1,8 +1,13 @@
 // The process entry: start-up, the two threads, and shutdown.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <clocale>
+#include <cstdio>
 #include <locale>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 
 #include "core/Logger.hpp"
 #include "core/Notifier.hpp"
@@ -29,6 +34,20 @@ constexpr int kIdleWaitMs = 100;
 constexpr int kPollingWaitMs = 1;
 constexpr const char* kStartupCaption = "Voxil 初期化エラー";
 constexpr const char* kRule = "<hr width=\"76%\">";
+
+std::atomic<bool> gRunning{false};
+
+// A game may end the process itself, with exit() from Main. The engine's threads still run then
+// (the UI thread on the display connection, the sound device's), and the objects with static
+// storage cannot be destroyed under them: the process ends at once with the game's code, its
+// output and the log written out. Runs before those objects' destructors (registered after them).
+void EndTheRunningProcess(int status, void*) {
+  if (!gRunning.exchange(false)) return;  // not during a run: the usual exit
+  Log(LogLevel::Info, "exit() が呼ばれたため、プロセスを終了します。");
+  if (IVoxilLogger* logger = VoxilEngine::GetLogger()) logger->flush();
+  std::fflush(nullptr);
+  _exit(status);
+}
 
 // Japanese text conventions, with "C" number formatting so that files read and write numbers
 // the same everywhere.
@@ -125,6 +144,12 @@ void EndDisplay() {
 }  // namespace
 
 int RunEngine(void (*mainFunction)()) {
+  static const bool endsAtOnceOnExit = on_exit(EndTheRunningProcess, nullptr) == 0;
+  (void)endsAtOnceOnExit;
+  struct Run {
+    Run() { gRunning = true; }
+    ~Run() { gRunning = false; }
+  } run;
   InstallLocale();
   platform::UiCalls::BindToThisThread();
   // Without a display the window cannot be created and the start-up fails on it, with the

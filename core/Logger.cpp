@@ -217,6 +217,11 @@ void CLogger::setImageQuality(std::int32_t quality) {
   m_imageQuality = static_cast<std::uint32_t>(quality) > 100 ? 100 : quality;
 }
 
+void CLogger::flush() {
+  std::lock_guard lock(m_mutex);
+  m_writer.flush();
+}
+
 std::unique_ptr<IVoxilLogger> CreateLogger() { return std::make_unique<CLogger>(); }
 
 }  // namespace vxl

@@ -33,6 +33,8 @@ class IVoxilLogger {
   virtual void setOutputLevel(std::int32_t level) = 0;
   virtual void setImageMaxSize(std::int32_t pixels) = 0;  // clamped to 1..8192
   virtual void setImageQuality(std::int32_t quality) = 0; // 100 is PNG, below is JPEG quality
+  // Writes out what is buffered, for a process about to end without its destructors.
+  virtual void flush() = 0;
 };
 
 class CLogger final : public IVoxilLogger {
@@ -46,6 +48,7 @@ class CLogger final : public IVoxilLogger {
   void setOutputLevel(std::int32_t level) override;
   void setImageMaxSize(std::int32_t pixels) override;
   void setImageQuality(std::int32_t quality) override;
+  void flush() override;
 
   std::int32_t imageMaxSize() const { return m_imageMaxSize; }
   std::int32_t imageQuality() const { return m_imageQuality; }

@@ -149,6 +149,10 @@ bool TextWriter::isOpened() const { return m_impl->opened; }
 
 void TextWriter::close() { m_impl->close(); }
 
+void TextWriter::flush() {
+  if (m_impl->opened) m_impl->stream.flush();
+}
+
 void TextWriter::clear() {
   if (!m_impl->opened) return;
   const String path = m_impl->fullPath;

@@ -40,14 +40,15 @@ struct Glx {
 };
 
 // The warm-up's thread loads the driver, says it is done, and then keeps its context and
-// connection until the engine's own context exists; letting them go costs milliseconds (the
-// driver's screen and threads end), which its own thread spends instead of the start-up.
+// connection until the engine's first frame is presented; letting them go costs milliseconds
+// (the driver's screen and threads end), which its own thread spends instead of the start-up.
 struct WarmUp {
   std::thread thread;
   std::mutex mutex;
   std::condition_variable changed;
   bool done = false;      // the driver is loaded and its compiler started, or the warm-up gave up
   bool released = false;  // the warm-up's context and connection may go
+  bool abandoned = false; // the process is ending: they are left to it, the driver untouched
   std::atomic<bool> releaseAsked{false};  // so that asking again, once a frame, costs nothing
   std::atomic<bool> held{false};          // from the start until the thread has let go
   Glx glx;
@@ -55,14 +56,17 @@ struct WarmUp {
   GLXPbuffer pbuffer = 0;
   GLXContext context = nullptr;
 
-  // A process that ends without the engine's shutdown (exit() from a game) still waits for it.
-  ~WarmUp() { stop(); }
+  // A process that ends without the engine's shutdown (exit() from a game before its first
+  // frame) waits for the thread, which leaves the driver alone: the driver's own objects may be
+  // destroyed by now, and the process gives the connection back anyway.
+  ~WarmUp() { stop(true); }
 
-  void stop() {
+  void stop(bool abandon = false) {
     releaseAsked = true;
     {
       std::lock_guard lock(mutex);
       released = true;
+      abandoned = abandon;
     }
     changed.notify_all();
     if (thread.joinable()) thread.join();
@@ -165,8 +169,9 @@ void WarmUpDriver() {
   gWarm.done = true;
   gWarm.changed.notify_all();
   gWarm.changed.wait(lock, [] { return gWarm.released; });
+  const bool abandoned = gWarm.abandoned;
   lock.unlock();
-  LetGo();
+  if (!abandoned) LetGo();
   gWarm.held = false;
 }
 
@@ -178,6 +183,7 @@ void StartGpuWarmUp() {
   XSetIOErrorHandler(ConnectionLost);
   gWarm.done = false;
   gWarm.released = false;
+  gWarm.abandoned = false;
   gWarm.releaseAsked = false;
   gWarm.held = true;
   try {

@@ -49,6 +49,10 @@ struct StopWatch {
   sem_t raised{};  // posted by every request, and by the end of the run
   std::thread guard;
   struct sigaction previousInt {}, previousTerm{}, previousPipe{};
+
+  // A game that ends the process itself (exit() from Main) ends the guard with it: a thread
+  // still joinable when it is destroyed would abort the process instead.
+  ~StopWatch() { StopWatchingStopRequests(); }
 };
 StopWatch gStop;
 

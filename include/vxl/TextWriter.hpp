@@ -24,6 +24,7 @@ class TextWriter {
   bool open(const String& path, TextEncoding encoding);  ///< Trunc
   bool isOpened() const;  ///< a file is open
   void close();  ///< writes out what is buffered and closes the file for every copy
+  void flush();  ///< writes out what is buffered; the file stays open
   /// Empties the open file and starts it again with its byte-order mark.
   void clear();
 

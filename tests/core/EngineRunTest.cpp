@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -185,6 +187,38 @@ TEST(GpuWarmUpTest, TheWarmUpIsHeldUntilTheFirstFrameIsPresentedAndThenLetGo) {
   EXPECT_TRUE(heldAtMain);
   EXPECT_TRUE(heldBeforeAFrame);
   EXPECT_TRUE(letGo);
+}
+
+// A game may end the process itself before its first frame, while the warm-up still holds its
+// context: the process ends with the game's code, not in the driver's teardown.
+TEST(GpuWarmUpTest, AGameThatExitsBeforeItsFirstFrameEndsWithItsCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RunFolder folder;
+        RunEngineWith([] {
+          System::Update();  // shows the window; presents nothing
+          std::exit(3);
+        });
+      },
+      testing::ExitedWithCode(3), "");
+}
+
+// A game may end the process itself (exit() from Main), here before its first frame, while the
+// UI thread, the GL warm-up and the stop-request guard still run: the process ends with the
+// game's code (not in std::terminate, or in destructors run under those threads), and the log
+// says so to its last line.
+TEST(EngineRunTest, AGameThatCallsExitEndsTheProcessWithItsCodeAndItsLog) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child runs in this test's folder
+  RunFolder folder;
+  EXPECT_EXIT(RunEngineWith([] {
+                System::Update();  // shows the window; presents nothing
+                std::exit(3);
+              }),
+              testing::ExitedWithCode(3), "");
+  std::ifstream log(folder.path() / "engine_run_tests_log.html");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("exit() が呼ばれたため、プロセスを終了します。"), std::string::npos);
 }
 
 // The display can go away during the start-up, while the GL warm-up's own connection is still

@@ -128,6 +128,18 @@ TEST(TextWriter, ClearEmptiesTheFileAndKeepsItsEncoding) {
   EXPECT_EQ(ReadBytes("c.txt"), std::string("\xFF\xFEn\0", 4));
 }
 
+TEST(TextWriter, FlushWritesOutWhatIsBufferedAndKeepsTheFileOpen) {
+  RunFolder folder(false);
+  TextWriter writer(u"f.txt", OpenMode::Trunc, TextEncoding::UTF8);
+  writer.write(u"ab");
+  writer.flush();
+  EXPECT_EQ(ReadBytes("f.txt"), "\xEF\xBB\xBF" "ab");
+  writer.write(u"c");
+  writer.close();
+  EXPECT_EQ(ReadBytes("f.txt"), "\xEF\xBB\xBF" "abc");
+  writer.flush();  // closed: nothing to write out
+}
+
 TEST(TextWriter, CreatesMissingParentsAndReportsOpenFailures) {
   RunFolder folder(false);
   TextWriter writer(u"a/b/c.txt", OpenMode::Trunc, TextEncoding::UTF8);
