@@ -56,9 +56,9 @@ struct WarmUp {
   GLXPbuffer pbuffer = 0;
   GLXContext context = nullptr;
 
-  // A process that ends without the engine's shutdown (exit() from a game before its first
-  // frame) waits for the thread, which leaves the driver alone: the driver's own objects may be
-  // destroyed by now, and the process gives the connection back anyway.
+  // A process that ends without the engine's shutdown waits for the thread, which leaves the
+  // driver alone: the driver's own objects may be destroyed by now, and the process gives the
+  // connection back anyway.
   ~WarmUp() { stop(true); }
 
   void stop(bool abandon = false) {

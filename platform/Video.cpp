@@ -50,8 +50,8 @@ struct StopWatch {
   std::thread guard;
   struct sigaction previousInt {}, previousTerm{}, previousPipe{};
 
-  // A game that ends the process itself (exit() from Main) ends the guard with it: a thread
-  // still joinable when it is destroyed would abort the process instead.
+  // However the process ends, the guard's thread ends with it: a thread still joinable when
+  // it is destroyed would abort the process.
   ~StopWatch() { StopWatchingStopRequests(); }
 };
 StopWatch gStop;
