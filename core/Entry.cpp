@@ -144,8 +144,7 @@ void EndDisplay() {
 }  // namespace
 
 int RunEngine(void (*mainFunction)()) {
-  static const bool endsAtOnceOnExit = on_exit(EndTheRunningProcess, nullptr) == 0;
-  (void)endsAtOnceOnExit;
+  static const int exitHandler [[maybe_unused]] = on_exit(EndTheRunningProcess, nullptr);
   struct Run {
     Run() { gRunning = true; }
     ~Run() { gRunning = false; }

@@ -13,6 +13,7 @@
 
 #include "image/Codecs.hpp"
 #include "vxl/Log.hpp"
+#include "vxl/String.hpp"
 
 namespace vxl {
 namespace {
@@ -31,7 +32,7 @@ ResizeFunction LoadedResize() {
     void* library = dlopen(VXL_OPENCV_IMGPROC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     auto function = library ? reinterpret_cast<ResizeFunction>(dlsym(library, "cvResize")) : nullptr;
     if (!function)
-      Log(LogLevel::Fail, u"Image::resized() : " VXL_OPENCV_IMGPROC_LIBRARY_U u" を読み込めませんでした。");
+      Log(LogLevel::Fail, u"Image::resized() : " + Utf8ToString(VXL_OPENCV_IMGPROC_LIBRARY) + u" を読み込めませんでした。");
     return function;
   }();
   return resize;

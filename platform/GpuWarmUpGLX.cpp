@@ -47,9 +47,10 @@ struct WarmUp {
   std::mutex mutex;
   std::condition_variable changed;
   bool done = false;      // the driver is loaded and its compiler started, or the warm-up gave up
-  bool released = false;  // the warm-up's context and connection may go
-  bool abandoned = false; // the process is ending: they are left to it, the driver untouched
-  std::atomic<bool> releaseAsked{false};  // so that asking again, once a frame, costs nothing
+  // The warm-up's context and connection may go. Written under the mutex (the thread waits on
+  // it), read without it by the frame loop's asking again, which then costs nothing.
+  std::atomic<bool> released{false};
+  bool abandoned = false;  // the process is ending: they are left to it, the driver untouched
   std::atomic<bool> held{false};          // from the start until the thread has let go
   Glx glx;
   Display* display = nullptr;
@@ -62,7 +63,6 @@ struct WarmUp {
   ~WarmUp() { stop(true); }
 
   void stop(bool abandon = false) {
-    releaseAsked = true;
     {
       std::lock_guard lock(mutex);
       released = true;
@@ -168,7 +168,7 @@ void WarmUpDriver() {
   std::unique_lock lock(gWarm.mutex);
   gWarm.done = true;
   gWarm.changed.notify_all();
-  gWarm.changed.wait(lock, [] { return gWarm.released; });
+  gWarm.changed.wait(lock, [] { return gWarm.released.load(); });
   const bool abandoned = gWarm.abandoned;
   lock.unlock();
   if (!abandoned) LetGo();
@@ -184,7 +184,6 @@ void StartGpuWarmUp() {
   gWarm.done = false;
   gWarm.released = false;
   gWarm.abandoned = false;
-  gWarm.releaseAsked = false;
   gWarm.held = true;
   try {
     gWarm.thread = std::thread(WarmUpDriver);
@@ -201,7 +200,7 @@ void AwaitGpuWarmUp() {
 }
 
 void ReleaseGpuWarmUp() {
-  if (gWarm.releaseAsked.exchange(true, std::memory_order_relaxed)) return;
+  if (gWarm.released.load(std::memory_order_relaxed)) return;
   {
     std::lock_guard lock(gWarm.mutex);
     gWarm.released = true;
