@@ -1,9 +1,12 @@
 #include "font/Font.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "core/Handle.hpp"
 #include "core/VoxilEngine.hpp"
+#include "font/KeptLayout.hpp"
 #include "graphics/Sprite.hpp"
 #include "graphics/Texture.hpp"
 #include "vxl/FileSystem.hpp"
@@ -108,9 +111,10 @@ class FontAtlasTexture final : public GlyphAtlas {
 FontData::FontData() : atlas(std::make_unique<FontAtlasTexture>()) {}
 FontData::~FontData() = default;
 
-CFont::CFont() = default;
+CFont::CFont() { GlyphsMoved(); }
 
 CFont::~CFont() {
+  GlyphsMoved();
   forgetLastFont();
   m_fonts.clear();
   if (m_library) m_library->removePrivateFiles();
@@ -249,6 +253,21 @@ RectF CFont::drawWithFunction(std::uint32_t id, const String& text, const Vec2& 
 
 namespace {
 
+[[gnu::always_inline]] inline GlyphQuad PlaceGlyph(const GlyphInfo& g, std::int32_t x, std::int32_t y, float du, float dv) {
+  return {x, y, static_cast<float>(g.width), static_cast<float>(g.height),
+          g.x * du, g.y * dv, (g.x + g.width) * du, (g.y + g.height) * dv};
+}
+
+// Writes the quad's four corners at the text's position.
+[[gnu::always_inline]] inline void WriteGlyphQuad(SpriteVertex* v, const GlyphQuad& q, const Vec2& origin, const Color& color) {
+  const float left = static_cast<float>(origin.x + q.x), top = static_cast<float>(origin.y + q.y);
+  const float right = left + q.width, bottom = top + q.height;
+  v[0] = {{left, top}, {q.u0, q.v0}, color};
+  v[1] = {{right, top}, {q.u1, q.v0}, color};
+  v[2] = {{left, bottom}, {q.u0, q.v1}, color};
+  v[3] = {{right, bottom}, {q.u1, q.v1}, color};
+}
+
 // Writes each glyph's quad as the layout places it.
 struct GlyphQuadWriter {
   SpriteVertex* next;
@@ -258,15 +277,19 @@ struct GlyphQuadWriter {
   std::uint32_t count = 0;
 
   void operator()(const GlyphInfo& g, std::int32_t x, std::int32_t y, char32_t, std::size_t) {
-    const float left = static_cast<float>(origin.x + x), top = static_cast<float>(origin.y + y);
-    const float right = left + g.width, bottom = top + g.height;
-    const float u0 = g.x * du, v0 = g.y * dv, u1 = (g.x + g.width) * du, v1 = (g.y + g.height) * dv;
-    next[0] = {{left, top}, {u0, v0}, color};
-    next[1] = {{right, top}, {u1, v0}, color};
-    next[2] = {{left, bottom}, {u0, v1}, color};
-    next[3] = {{right, bottom}, {u1, v1}, color};
+    WriteGlyphQuad(next, PlaceGlyph(g, x, y, du, dv), origin, color);
     next += 4;
     ++count;
+  }
+};
+
+// Keeps each glyph's quad as the layout places it.
+struct GlyphQuadKeeper {
+  std::vector<GlyphQuad>& quads;
+  float du, dv;
+
+  void operator()(const GlyphInfo& g, std::int32_t x, std::int32_t y, char32_t, std::size_t) {
+    quads.push_back(PlaceGlyph(g, x, y, du, dv));
   }
 };
 
@@ -326,6 +349,25 @@ RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position
   }
   if (!function) trimPlaced();
   return {position.x, position.y, static_cast<double>(box.w), static_cast<double>(box.h)};
+}
+
+bool CFont::keepLayout(std::uint32_t id, const String& text, double lineSpacing, detail::KeptLayout& kept) {
+  FontData* font = findFont(id);
+  if (!font) return false;
+  const LineMetrics lines{LineHeight(font->metrics.height, lineSpacing), font->tabWidth};
+  for (bool cached = false;; cached = true) {
+    kept.glyphs.clear();
+    const auto [du, dv] = font->texelSize();
+    CachedGlyphs glyphs(font->cache.glyphs);
+    kept.box = LayOutGlyphs(text, lines, glyphs, GlyphQuadKeeper{kept.glyphs, du, dv});
+    kept.complete = glyphs.missing == 0;
+    // What could not be cached once cannot be later without a fresh atlas, which ends every
+    // kept layout: the text is kept as drawn now, as a text made for one draw would be.
+    if (kept.complete || cached) break;
+    cacheGlyphs(*font, text);
+  }
+  kept.atlas = font->atlas->texture;
+  return true;
 }
 
 namespace {
@@ -448,7 +490,80 @@ String Font::faceName() const { return Component() ? Component()->faceName(id())
 std::int32_t Font::size() const { return Component() ? Component()->size(id()) : 0; }
 std::int32_t Font::height() const { return Component() ? Component()->height(id()) : 0; }
 
+namespace detail {
+KeptText::KeptText() noexcept = default;
+KeptText::KeptText(const KeptText&) noexcept {}
+KeptText::KeptText(KeptText&&) noexcept = default;
+KeptText& KeptText::operator=(const KeptText& other) noexcept {
+  if (this != &other) *this = KeptText();
+  return *this;
+}
+KeptText& KeptText::operator=(KeptText&&) noexcept = default;
+KeptText::~KeptText() = default;
+}  // namespace detail
+
+namespace {
+
+// Places a kept layout's quads at the position; false when the batch cannot take them at once.
+[[gnu::always_inline]] inline bool DrawKept(const detail::KeptLayout& kept, const Vec2& position, const Color& color) {
+  IVoxilSprite* sprite = VoxilEngine::GetSprite();
+  if (!sprite || kept.glyphs.empty()) return true;
+  const auto count = static_cast<std::uint32_t>(kept.glyphs.size());
+  SpriteVertex* v = sprite->reserveQuads(count);
+  if (!v) return false;
+  for (const GlyphQuad& q : kept.glyphs) {
+    WriteGlyphQuad(v, q, position, color);
+    v += 4;
+  }
+  sprite->commitQuads(kept.atlas, count);
+  return true;
+}
+
+RectF Area(const Vec2& position, const Rect& box) {
+  return {position.x, position.y, static_cast<double>(box.w), static_cast<double>(box.h)};
+}
+
+}  // namespace
+
+inline const detail::KeptLayout* DrawableText::keptLayout(double lineSpacing) const {
+  const detail::KeptText& k = m_kept;
+  if (k.placement != gGlyphPlacement.load(std::memory_order_relaxed) || k.fontId != font.id() ||
+      k.lineSpacing != lineSpacing || k.text.size() != text.size())
+    return nullptr;
+  // Unit by unit: the texts drawn every frame are short, and a library call costs more here.
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (k.text[i] != text[i]) return nullptr;
+  return k.layout.get();
+}
+
+// A text drawn a second time is most likely drawn every frame: it keeps its layout from then on.
+const detail::KeptLayout* DrawableText::keepLayout(double lineSpacing) const {
+  detail::KeptText& k = m_kept;
+  IVoxilFont* fonts = Component();
+  if (!k.drawn || !fonts || !std::isfinite(lineSpacing)) return nullptr;
+  if (!k.layout) k.layout = std::make_unique<detail::KeptLayout>();
+  k.placement = 0;
+  if (!fonts->keepLayout(font.id(), text, lineSpacing, *k.layout)) return nullptr;
+  // Read after the layout: caching its glyphs may have started an atlas afresh.
+  k.placement = gGlyphPlacement.load(std::memory_order_relaxed);
+  k.fontId = font.id();
+  k.lineSpacing = lineSpacing;
+  k.text = text;
+  return k.layout.get();
+}
+
 RectF DrawableText::draw(const Vec2& position, Color color, double lineSpacing) const {
+  const detail::KeptLayout* kept = keptLayout(lineSpacing);
+  if (kept && DrawKept(*kept, position, color)) [[likely]]
+    return Area(position, kept->box);
+  return drawWithoutKeptLayout(position, color, lineSpacing);
+}
+
+// Apart from draw(), whose usual path then saves and restores fewer registers.
+[[gnu::noinline]] RectF DrawableText::drawWithoutKeptLayout(const Vec2& position, Color color, double lineSpacing) const {
+  const detail::KeptLayout* kept = keptLayout(lineSpacing);
+  if (!kept && (kept = keepLayout(lineSpacing)) && DrawKept(*kept, position, color)) return Area(position, kept->box);
+  m_kept.drawn = true;
   IVoxilFont* fonts = Component();
   if (!fonts) return {position.x, position.y, 0, 0};
   return fonts->draw(font.id(), text, position, {lineSpacing, color});
@@ -467,6 +582,7 @@ void DrawableText::drawToImage(Image& image, const Point& position, Color color)
 }
 
 Rect DrawableText::region(double lineSpacing) const {
+  if (const detail::KeptLayout* kept = keptLayout(lineSpacing); kept && kept->complete) return kept->box;
   IVoxilFont* fonts = Component();
   return fonts ? fonts->region(font.id(), text, lineSpacing) : Rect{};
 }

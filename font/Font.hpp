@@ -12,6 +12,7 @@
 
 #include "core/Handle.hpp"
 #include "font/GlyphCache.hpp"
+#include "font/KeptLayout.hpp"
 #include "font/TextLayout.hpp"
 #include "platform/FontFace.hpp"
 #include "vxl/Color.hpp"
@@ -93,6 +94,9 @@ class IVoxilFont {
                      const FontDrawParameters& parameters) = 0;
   // The character's part of the atlas; the null texture's whole when it has no glyph there.
   virtual TextureRegion glyphTexture(std::uint32_t id, char32_t character) = 0;
+  // Lays the text out (caching its glyphs) into a layout it can be drawn from again while the
+  // layout fits; false for a font that is gone.
+  virtual bool keepLayout(std::uint32_t id, const String& text, double lineSpacing, detail::KeptLayout& kept) = 0;
 };
 
 class CFont final : public IVoxilFont {
@@ -105,6 +109,7 @@ class CFont final : public IVoxilFont {
   bool registerFontFile(const String& path, bool silent) override;
   std::uint32_t create(const String& faceName, std::int32_t size) override;
   void release(std::uint32_t id) override {
+    GlyphsMoved();
     forgetLastFont();
     m_fonts.release(id);
   }
@@ -119,6 +124,7 @@ class CFont final : public IVoxilFont {
   RectF draw(std::uint32_t id, const String& text, const Vec2& position,
              const FontDrawParameters& parameters) override;
   TextureRegion glyphTexture(std::uint32_t id, char32_t character) override;
+  bool keepLayout(std::uint32_t id, const String& text, double lineSpacing, detail::KeptLayout& kept) override;
 
   // The font for an id: the null font for an id that is not in the table.
   std::shared_ptr<FontData> get(std::uint32_t id) const { return m_fonts.get(id); }

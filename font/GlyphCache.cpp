@@ -85,6 +85,7 @@ bool NewAtlas(GlyphCache& cache, GlyphAtlas& atlas, std::int32_t height) {
   cache.penX = cache.penY = 0;
   cache.atlasHeight = height;
   ++cache.generation;
+  GlyphsMoved();
   cache.atlasCreated = atlas.create(cache.atlasWidth, height);
   return cache.atlasCreated;
 }

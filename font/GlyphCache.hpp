@@ -2,6 +2,7 @@
 // A font's glyph cache: which characters are rasterised, where their bitmaps lie in the font's
 // alpha atlas, and how the atlas is packed and grown.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -90,6 +91,12 @@ class GlyphMap {
   std::unordered_map<char32_t, GlyphInfo> m_astral;
   std::size_t m_size = 0;
 };
+
+// Counts the changes that may move glyphs in an atlas or give a font id another font: an atlas
+// started afresh, a font released, the font component made or ended. A layout kept for drawing
+// again is good only while the count reads what it read when the layout was made.
+inline std::atomic<std::uint64_t> gGlyphPlacement{1};
+inline void GlyphsMoved() { gGlyphPlacement.fetch_add(1, std::memory_order_relaxed); }
 
 struct GlyphCache {
   GlyphMap glyphs;

@@ -8,6 +8,7 @@
 // calls: one made while the engine is not running (at namespace scope, say, or in a static
 // object) is the null font, and a line on standard error says so.
 #include <cstdint>
+#include <memory>
 
 #include "vxl/Color.hpp"
 #include "vxl/Geometry.hpp"
@@ -23,6 +24,29 @@ struct FontTag {
 
 class DrawableText;
 class Image;
+
+namespace detail {
+struct KeptLayout;
+/// What a text drawn more than once keeps of its layout (see DrawableText). A copy starts
+/// without it: it is made again on the copy's second draw.
+class KeptText {
+ public:
+  KeptText() noexcept;
+  KeptText(const KeptText&) noexcept;
+  KeptText(KeptText&&) noexcept;
+  KeptText& operator=(const KeptText&) noexcept;
+  KeptText& operator=(KeptText&&) noexcept;
+  ~KeptText();
+
+  // What the layout was made for sits beside it, so that checking it reads little memory.
+  std::unique_ptr<KeptLayout> layout;  ///< the glyphs' quads, the atlas they sample, the box
+  String text;                  ///< the text it was made for
+  std::uint32_t fontId = 0;     ///< the font it was made in
+  double lineSpacing = 1.0;     ///< the line spacing it was made with
+  std::uint64_t placement = 0;  ///< the count of glyph moves it was made at; 0: no layout
+  bool drawn = false;           ///< drawn once already
+};
+}  // namespace detail
 
 /// A typeface at one size, for drawing text. Copies share the font.
 class Font : public Resource<FontTag> {
@@ -49,6 +73,11 @@ class Font : public Resource<FontTag> {
 
 /// A text with the font it is drawn in. Lines end at line feeds; tabs jump to stops 8 spaces
 /// apart. lineSpacing multiplies the font's height.
+///
+/// Made for one draw (`font(u"Score").draw(10, 10)`), it is laid out as it is drawn. Kept and
+/// drawn again (a member of the game's scene, say), it keeps its glyphs' quads from the second
+/// draw on and later draws only place them: the cheapest way to draw the same text every frame.
+/// Changing `text` or `font` is seen at the next draw, which lays the text out afresh.
 class DrawableText {
  public:
   /// The text in the font (Font::operator() makes one).
@@ -80,6 +109,12 @@ class DrawableText {
 
   Font font;    ///< the font it is drawn in
   String text;  ///< the text
+
+ private:
+  const detail::KeptLayout* keptLayout(double lineSpacing) const;
+  const detail::KeptLayout* keepLayout(double lineSpacing) const;
+  RectF drawWithoutKeptLayout(const Vec2& position, Color color, double lineSpacing) const;
+  mutable detail::KeptText m_kept;
 };
 
 }  // namespace vxl

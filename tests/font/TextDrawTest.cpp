@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <vector>
 
 #include "core/VoxilEngine.hpp"
 #include "font/Font.hpp"
 #include "graphics/Graphics.hpp"
+#include "graphics/Sprite.hpp"
 #include "support/EngineHarness.hpp"
 #include "support/Files.hpp"
 #include "FontFiles.hpp"
@@ -165,6 +168,80 @@ TEST(TextDrawTest, TextStaysCorrectWhileTheAtlasFillsAgainAndAgain) {
       if (::testing::Test::HasFailure()) return;
     }
     EXPECT_GE(generations, 9u) << "the largest atlas was started afresh";
+  });
+}
+
+// The quads one draw adds to the open batch, as position, texture coordinate and colour.
+std::vector<float> RecordedQuads(const std::function<void()>& draw) {
+  auto* sprite = static_cast<CGLSprite*>(VoxilEngine::GetSprite());
+  const std::uint32_t before = sprite->openVertexCount();
+  draw();
+  std::vector<float> out;
+  for (std::uint32_t i = before; i < sprite->openVertexCount(); ++i) {
+    const SpriteVertex& v = sprite->openVertices()[i];
+    out.insert(out.end(), {v.position.x, v.position.y, v.texcoord.x, v.texcoord.y, static_cast<float>(v.color.r),
+                           static_cast<float>(v.color.a)});
+  }
+  return out;
+}
+
+// A text drawn again and again keeps its layout: every draw of it writes exactly the quads a
+// text made for one draw writes, also once its text, font or spacing changed and once the
+// font's atlas was started afresh (its glyphs then sit elsewhere).
+TEST(TextDrawTest, AKeptTextDrawsAsATextMadeForOneDraw) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    const Font font(128), other(20, 3);
+    auto* fonts = static_cast<CFont*>(VoxilEngine::GetFont());
+    DrawableText kept = font(u"Ag");
+    // Both fonts' atlases made and the characters cached: what changes below is only the text.
+    for (const Font& f : {font, other}) f(u"Agj漢字AB").draw(0, 0);
+    const auto expectSameAsFresh = [&](const Vec2& at, double spacing, const std::string& what) {
+      const auto fresh = RecordedQuads([&] { DrawableText(kept.font, kept.text).draw(at, kWhite, spacing); });
+      RectF drawn;
+      const auto again = RecordedQuads([&] { drawn = kept.draw(at, Color(200, 0, 0, 128), spacing); });
+      ASSERT_FALSE(fresh.empty()) << what;
+      ASSERT_EQ(again.size(), fresh.size()) << what;
+      for (std::size_t i = 0; i < fresh.size(); i += 6) {
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(again[i + k], fresh[i + k]) << what << ", value " << i + k;
+        EXPECT_EQ(again[i + 4], 200) << what;
+        EXPECT_EQ(again[i + 5], 128) << what;
+      }
+      const Rect measured = DrawableText(kept.font, kept.text).region(spacing);
+      EXPECT_EQ(drawn.w, measured.w) << what;
+      EXPECT_EQ(drawn.h, measured.h) << what;
+      EXPECT_EQ(kept.region(spacing), measured) << what;
+    };
+    for (int draw = 0; draw < 3; ++draw) expectSameAsFresh({10.25, 20.5}, 1.0, "draw " + std::to_string(draw));
+    expectSameAsFresh({-3000.5, 1e6}, 1.0, "far away");
+    kept.text[0] = u'j';
+    expectSameAsFresh({10, 20}, 1.0, "a text of the same length");
+    kept.text = u"漢字\tA\nBj";
+    expectSameAsFresh({10, 20}, 1.0, "another text");
+    expectSameAsFresh({10, 20}, 1.5, "another spacing");
+    kept.font = other;
+    expectSameAsFresh({10, 20}, 1.5, "another font");
+    const DrawableText copy = kept;
+    EXPECT_EQ(RecordedQuads([&] { copy.draw(5, 5); }), RecordedQuads([&] { kept.draw(5, 5); }));
+
+    // Fill the font's atlas until it is started afresh; the kept text's glyphs move.
+    kept.font = font;
+    kept.text = u"Ag";
+    expectSameAsFresh({10, 20}, 1.0, "before the fresh atlas");
+    const std::uint32_t generation = fonts->get(font.id())->cache.generation;
+    const String kanji = test::InkedKanji(0, 400);
+    for (std::size_t i = 0; fonts->get(font.id())->cache.generation == generation && i + 20 <= kanji.size(); i += 20)
+      font(kanji.substr(i, 20)).draw(0, 0, kWhite);
+    ASSERT_NE(fonts->get(font.id())->cache.generation, generation);
+    expectSameAsFresh({10, 20}, 1.0, "after the fresh atlas");
+    ASSERT_TRUE(System::Update());
+
+    // And on the screen: the kept text's ink is the fresh text's.
+    const auto fresh = test::PresentedFrame([&] { DrawableText(kept.font, kept.text).draw(40, 40, kWhite); });
+    const auto again = test::PresentedFrame([&] { kept.draw(40, 40, kWhite); });
+    EXPECT_EQ(fresh.rgba, again.rgba);
+    EXPECT_GT(InkIn(again).pixels, 100);
   });
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// What a text drawn again and again keeps of its layout: each glyph's quad relative to the
+// text's position, the atlas they sample and the text's box. The text keeps beside it what the
+// layout was made for (detail::KeptText): it is good while the font, the text and the line
+// spacing are those and no font has moved its glyphs since (gGlyphPlacement).
+#include <cstdint>
+#include <vector>
+
+#include "font/GlyphCache.hpp"
+#include "vxl/Geometry.hpp"
+#include "vxl/Texture.hpp"
+
+namespace vxl {
+
+// One glyph's quad: its bitmap's top-left corner relative to the text's position, its size and
+// its corners in the atlas.
+struct GlyphQuad {
+  std::int32_t x = 0, y = 0;
+  float width = 0, height = 0;
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+namespace detail {
+
+struct KeptLayout {
+  Rect box;
+  Texture atlas;
+  std::vector<GlyphQuad> glyphs;
+  bool complete = false;  // every character had its glyph: the box is also the text's measure
+};
+
+}  // namespace detail
+}  // namespace vxl
