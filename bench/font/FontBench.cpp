@@ -1,7 +1,7 @@
 // font_bench: text through the glyph cache and the 2D renderer, in the running engine.
-//   Google Benchmark: recording one cached glyph, and one bare quad (its floor); a line of 40
-//   cached characters measured and drawn; a cache miss (rasterise and upload) per glyph; filling
-//   an atlas with 2,000 kanji.
+//   Google Benchmark: recording one cached glyph (a kept text, and one made for the draw), and
+//   one bare quad (their floor); a line of 40 cached characters measured and drawn; a cache miss
+//   (rasterise and upload) per glyph; filling an atlas with 2,000 kanji.
 //   Then a frame benchmark: 2,000 glyphs of mixed Latin and Japanese text per frame against
 //   2,000 sprites of the same size, frames presented without pacing.
 // Run it from the folder that holds "engine" (build/bin), under Xvfb where there is no display:
@@ -54,6 +54,7 @@ void ReplayEvery(benchmark::State& state, std::int64_t& count, std::int64_t ever
   state.ResumeTiming();
 }
 
+// A kept text of one cached character, drawn again as a game draws its labels every frame.
 void BM_RecordCachedGlyph(benchmark::State& state) {
   const Font font(20);
   const DrawableText text = font(u"A");
@@ -66,6 +67,20 @@ void BM_RecordCachedGlyph(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RecordCachedGlyph);
+
+// The same character as a text made for one draw: font(u"A").draw(x, y), laid out every time.
+void BM_RecordCachedGlyphAfresh(benchmark::State& state) {
+  const Font font(20);
+  const String a = u"A";
+  font(a).draw(0, 0);
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(font(a).draw(kOutside, kOutside));
+    ReplayEvery(state, n, 1000);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RecordCachedGlyphAfresh);
 
 // The floor under any glyph draw: one textured quad written straight into the batch, as the
 // text path writes each glyph's, without the font's lookup and layout.
