@@ -352,6 +352,9 @@ RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position
 }
 
 bool CFont::keepLayout(std::uint32_t id, const String& text, double lineSpacing, detail::KeptLayout& kept) {
+  // A text with more glyphs than a batch holds is drawn in pieces, laid out each time: its
+  // layout would only be memory held.
+  if (text.size() > CGLSprite::kMaxBatchVertices / 4) return false;
   FontData* font = findFont(id);
   if (!font) return false;
   const LineMetrics lines{LineHeight(font->metrics.height, lineSpacing), font->tabWidth};
