@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "core/Handle.hpp"
 #include "core/VoxilEngine.hpp"
@@ -253,19 +252,26 @@ RectF CFont::drawWithFunction(std::uint32_t id, const String& text, const Vec2& 
 
 namespace {
 
-[[gnu::always_inline]] inline GlyphQuad PlaceGlyph(const GlyphInfo& g, std::int32_t x, std::int32_t y, float du, float dv) {
+[[gnu::always_inline]] inline GlyphQuad PlaceGlyph(const GlyphInfo& g, std::int32_t x, std::int32_t y, float du,
+                                                   float dv) {
   return {x, y, static_cast<float>(g.width), static_cast<float>(g.height),
           g.x * du, g.y * dv, (g.x + g.width) * du, (g.y + g.height) * dv};
 }
 
 // Writes the quad's four corners at the text's position.
-[[gnu::always_inline]] inline void WriteGlyphQuad(SpriteVertex* v, const GlyphQuad& q, const Vec2& origin, const Color& color) {
+[[gnu::always_inline]] inline void WriteGlyphQuad(SpriteVertex* v, const GlyphQuad& q, const Vec2& origin,
+                                                  const Color& color) {
   const float left = static_cast<float>(origin.x + q.x), top = static_cast<float>(origin.y + q.y);
   const float right = left + q.width, bottom = top + q.height;
   v[0] = {{left, top}, {q.u0, q.v0}, color};
   v[1] = {{right, top}, {q.u1, q.v0}, color};
   v[2] = {{left, bottom}, {q.u0, q.v1}, color};
   v[3] = {{right, bottom}, {q.u1, q.v1}, color};
+}
+
+// What a draw returns: the box the text takes, at its position.
+RectF Area(const Vec2& position, const Rect& box) {
+  return {position.x, position.y, static_cast<double>(box.w), static_cast<double>(box.h)};
 }
 
 // Writes each glyph's quad as the layout places it.
@@ -324,7 +330,7 @@ RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position
   if (!function && sprite && drawIntoBatch(*sprite, font, text, position, lines, parameters.color, box)) {
     // A huge text's buffer is still given back while only short texts are drawn.
     if (m_placed.capacity() > kPlacedKept && ++m_placedDraws >= kPlacedTrimDraws) shrinkPlaced();
-    return {position.x, position.y, static_cast<double>(box.w), static_cast<double>(box.h)};
+    return Area(position, box);
   }
   // A caller's function may draw text itself: it must not see this text's glyphs change.
   std::vector<PlacedGlyph> own;
@@ -348,7 +354,7 @@ RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position
       drawGlyphsAsPlaced(*sprite, font.atlas->texture, placed, position, parameters.color, du, dv);
   }
   if (!function) trimPlaced();
-  return {position.x, position.y, static_cast<double>(box.w), static_cast<double>(box.h)};
+  return Area(position, box);
 }
 
 bool CFont::keepLayout(std::uint32_t id, const String& text, double lineSpacing, detail::KeptLayout& kept) {
@@ -508,7 +514,8 @@ KeptText::~KeptText() = default;
 namespace {
 
 // Places a kept layout's quads at the position; false when the batch cannot take them at once.
-[[gnu::always_inline]] inline bool DrawKept(const detail::KeptLayout& kept, const Vec2& position, const Color& color) {
+[[gnu::always_inline]] inline bool DrawKept(const detail::KeptLayout& kept, const Vec2& position,
+                                            const Color& color) {
   IVoxilSprite* sprite = VoxilEngine::GetSprite();
   if (!sprite || kept.glyphs.empty()) return true;
   const auto count = static_cast<std::uint32_t>(kept.glyphs.size());
@@ -520,10 +527,6 @@ namespace {
   }
   sprite->commitQuads(kept.atlas, count);
   return true;
-}
-
-RectF Area(const Vec2& position, const Rect& box) {
-  return {position.x, position.y, static_cast<double>(box.w), static_cast<double>(box.h)};
 }
 
 }  // namespace
@@ -563,9 +566,11 @@ RectF DrawableText::draw(const Vec2& position, Color color, double lineSpacing) 
 }
 
 // Apart from draw(), whose usual path then saves and restores fewer registers.
-[[gnu::noinline]] RectF DrawableText::drawWithoutKeptLayout(const Vec2& position, Color color, double lineSpacing) const {
+[[gnu::noinline]] RectF DrawableText::drawWithoutKeptLayout(const Vec2& position, Color color,
+                                                             double lineSpacing) const {
   const detail::KeptLayout* kept = keptLayout(lineSpacing);
-  if (!kept && (kept = keepLayout(lineSpacing)) && DrawKept(*kept, position, color)) return Area(position, kept->box);
+  if (!kept && (kept = keepLayout(lineSpacing)) && DrawKept(*kept, position, color))
+    return Area(position, kept->box);
   m_kept.drawn = true;
   IVoxilFont* fonts = Component();
   if (!fonts) return {position.x, position.y, 0, 0};
