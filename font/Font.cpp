@@ -289,16 +289,6 @@ struct GlyphQuadWriter {
   }
 };
 
-// Keeps each glyph's quad as the layout places it.
-struct GlyphQuadKeeper {
-  std::vector<GlyphQuad>& quads;
-  float du, dv;
-
-  void operator()(const GlyphInfo& g, std::int32_t x, std::int32_t y, char32_t, std::size_t) {
-    quads.push_back(PlaceGlyph(g, x, y, du, dv));
-  }
-};
-
 }  // namespace
 
 bool CFont::drawIntoBatch(IVoxilSprite& sprite, FontData& font, const String& text, const Vec2& position,
@@ -335,17 +325,8 @@ RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position
   // A caller's function may draw text itself: it must not see this text's glyphs change.
   std::vector<PlacedGlyph> own;
   std::vector<PlacedGlyph>& placed = function ? own : m_placed;
-  placed.clear();
-  // Text drawn before is laid out straight from the cache; only text with new characters is
-  // cached first and laid out again.
-  CachedGlyphs glyphs(font.cache.glyphs);
-  box = LayOutText(text, lines, glyphs, &placed);
-  if (glyphs.missing > 0) {
-    cacheGlyphs(font, text);
-    placed.clear();
-    CachedGlyphs cached(font.cache.glyphs);
-    box = LayOutText(text, lines, cached, &placed);
-  }
+  std::size_t missing = 0;
+  box = placeGlyphs(font, text, lines, placed, missing);
   if (sprite) {
     const auto [du, dv] = font.texelSize();
     if (function)
@@ -357,6 +338,24 @@ RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position
   return Area(position, box);
 }
 
+Rect CFont::placeGlyphs(FontData& font, const String& text, const LineMetrics& lines,
+                        std::vector<PlacedGlyph>& placed, std::size_t& missing) {
+  // Text drawn before is laid out straight from the cache; only text with new characters is
+  // cached first and laid out again.
+  placed.clear();
+  CachedGlyphs glyphs(font.cache.glyphs);
+  Rect box = LayOutText(text, lines, glyphs, &placed);
+  missing = glyphs.missing;
+  if (missing > 0) {
+    cacheGlyphs(font, text);
+    placed.clear();
+    CachedGlyphs cached(font.cache.glyphs);
+    box = LayOutText(text, lines, cached, &placed);
+    missing = cached.missing;
+  }
+  return box;
+}
+
 bool CFont::keepLayout(std::uint32_t id, const String& text, double lineSpacing, detail::KeptLayout& kept) {
   // A text with more glyphs than a batch holds is drawn in pieces, laid out each time: its
   // layout would only be memory held.
@@ -364,18 +363,16 @@ bool CFont::keepLayout(std::uint32_t id, const String& text, double lineSpacing,
   FontData* font = findFont(id);
   if (!font) return false;
   const LineMetrics lines{LineHeight(font->metrics.height, lineSpacing), font->tabWidth};
-  for (bool cached = false;; cached = true) {
-    kept.glyphs.clear();
-    const auto [du, dv] = font->texelSize();
-    CachedGlyphs glyphs(font->cache.glyphs);
-    kept.box = LayOutGlyphs(text, lines, glyphs, GlyphQuadKeeper{kept.glyphs, du, dv});
-    kept.complete = glyphs.missing == 0;
-    // What could not be cached once cannot be later without a fresh atlas, which ends every
-    // kept layout: the text is kept as drawn now, as a text made for one draw would be.
-    if (kept.complete || cached) break;
-    cacheGlyphs(*font, text);
-  }
+  std::size_t missing = 0;
+  kept.box = placeGlyphs(*font, text, lines, m_placed, missing);
+  // What could not be cached now cannot be later without a fresh atlas, which ends every kept
+  // layout: the text is kept as drawn now, as a text made for one draw would be.
+  kept.complete = missing == 0;
+  const auto [du, dv] = font->texelSize();
+  kept.glyphs.clear();
+  for (const PlacedGlyph& p : m_placed) kept.glyphs.push_back(PlaceGlyph(p.glyph, p.x, p.y, du, dv));
   kept.atlas = font->atlas->texture;
+  trimPlaced();
   return true;
 }
 
@@ -545,8 +542,9 @@ inline const detail::KeptLayout* DrawableText::keptLayout(double lineSpacing) co
 // A text drawn a second time is most likely drawn every frame: it keeps its layout from then on.
 const detail::KeptLayout* DrawableText::keepLayout(double lineSpacing) const {
   detail::KeptText& k = m_kept;
+  if (!k.drawn || !std::isfinite(lineSpacing)) return nullptr;
   IVoxilFont* fonts = Component();
-  if (!k.drawn || !fonts || !std::isfinite(lineSpacing)) return nullptr;
+  if (!fonts) return nullptr;
   if (!k.layout) k.layout = std::make_unique<detail::KeptLayout>();
   k.placement = 0;
   if (!fonts->keepLayout(font.id(), text, lineSpacing, *k.layout)) return nullptr;
@@ -562,13 +560,13 @@ RectF DrawableText::draw(const Vec2& position, Color color, double lineSpacing) 
   const detail::KeptLayout* kept = keptLayout(lineSpacing);
   if (kept && DrawKept(*kept, position, color)) [[likely]]
     return Area(position, kept->box);
-  return drawWithoutKeptLayout(position, color, lineSpacing);
+  return drawWithoutKeptLayout(kept, position, color, lineSpacing);
 }
 
-// Apart from draw(), whose usual path then saves and restores fewer registers.
-[[gnu::noinline]] RectF DrawableText::drawWithoutKeptLayout(const Vec2& position, Color color,
-                                                             double lineSpacing) const {
-  const detail::KeptLayout* kept = keptLayout(lineSpacing);
+// Apart from draw(), whose usual path then saves and restores fewer registers. `kept`: the kept
+// layout that fits, which the batch could not take at once; null when none fits.
+[[gnu::noinline]] RectF DrawableText::drawWithoutKeptLayout(const detail::KeptLayout* kept, const Vec2& position,
+                                                             Color color, double lineSpacing) const {
   if (!kept && (kept = keepLayout(lineSpacing)) && DrawKept(*kept, position, color))
     return Area(position, kept->box);
   m_kept.drawn = true;

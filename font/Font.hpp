@@ -12,7 +12,6 @@
 
 #include "core/Handle.hpp"
 #include "font/GlyphCache.hpp"
-#include "font/KeptLayout.hpp"
 #include "font/TextLayout.hpp"
 #include "platform/FontFace.hpp"
 #include "vxl/Color.hpp"
@@ -40,6 +39,9 @@ using GlyphFunction = std::function<void(GlyphDraw&)>;
 
 class FontAtlasTexture;
 class IVoxilSprite;
+namespace detail {
+struct KeptLayout;
+}
 
 struct FontData {
   FontData();
@@ -146,6 +148,10 @@ class CFont final : public IVoxilFont {
   std::unique_ptr<platform::FontFace> openFace(const String& faceName, std::int32_t cellHeight);
   RectF drawGlyphs(FontData& font, const String& text, const Vec2& position,
                    const FontDrawParameters& parameters, const GlyphFunction* function);
+  // Lays the text out from the cache into `placed`, caching the characters it lacks first;
+  // `missing`: the characters left without a glyph.
+  Rect placeGlyphs(FontData& font, const String& text, const LineMetrics& lines, std::vector<PlacedGlyph>& placed,
+                   std::size_t& missing);
   // Text without a caller's function, laid out straight into the sprite batch; false when the
   // batch cannot take the text in one piece.
   bool drawIntoBatch(IVoxilSprite& sprite, FontData& font, const String& text, const Vec2& position,

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "font/GlyphCache.hpp"
 #include "vxl/Geometry.hpp"
 #include "vxl/Texture.hpp"
 

@@ -113,7 +113,8 @@ class DrawableText {
  private:
   const detail::KeptLayout* keptLayout(double lineSpacing) const;
   const detail::KeptLayout* keepLayout(double lineSpacing) const;
-  RectF drawWithoutKeptLayout(const Vec2& position, Color color, double lineSpacing) const;
+  RectF drawWithoutKeptLayout(const detail::KeptLayout* kept, const Vec2& position, Color color,
+                              double lineSpacing) const;
   mutable detail::KeptText m_kept;
 };
 

@@ -189,21 +189,6 @@ TEST(GpuWarmUpTest, TheWarmUpIsHeldUntilTheFirstFrameIsPresentedAndThenLetGo) {
   EXPECT_TRUE(letGo);
 }
 
-// A game may end the process itself before its first frame, while the warm-up still holds its
-// context: the process ends with the game's code, not in the driver's teardown.
-TEST(GpuWarmUpTest, AGameThatExitsBeforeItsFirstFrameEndsWithItsCode) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        RunFolder folder;
-        RunEngineWith([] {
-          System::Update();  // shows the window; presents nothing
-          std::exit(3);
-        });
-      },
-      testing::ExitedWithCode(3), "");
-}
-
 // A game may end the process itself (exit() from Main), here before its first frame, while the
 // UI thread, the GL warm-up and the stop-request guard still run: the process ends with the
 // game's code (not in std::terminate, or in destructors run under those threads), and the log
