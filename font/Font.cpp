@@ -291,7 +291,7 @@ struct GlyphQuadWriter {
 
 }  // namespace
 
-bool CFont::drawIntoBatch(IVoxilSprite& sprite, FontData& font, const String& text, const Vec2& position,
+bool CFont::drawIntoBatch(CGLSprite& sprite, FontData& font, const String& text, const Vec2& position,
                           const LineMetrics& lines, const Color& color, Rect& box) {
   // A character is one UTF-16 unit at least, so the text has no more quads than units. Text
   // drawn before is laid out straight from the cache; only text with new characters is cached
@@ -315,7 +315,7 @@ bool CFont::drawIntoBatch(IVoxilSprite& sprite, FontData& font, const String& te
 RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position,
                         const FontDrawParameters& parameters, const GlyphFunction* function) {
   const LineMetrics lines{LineHeight(font.metrics.height, parameters.lineSpacing), font.tabWidth};
-  IVoxilSprite* sprite = VoxilEngine::GetSprite();
+  CGLSprite* sprite = GLSprite();
   Rect box;
   if (!function && sprite && drawIntoBatch(*sprite, font, text, position, lines, parameters.color, box)) {
     // A huge text's buffer is still given back while only short texts are drawn.
@@ -513,7 +513,7 @@ namespace {
 // Places a kept layout's quads at the position; false when the batch cannot take them at once.
 [[gnu::always_inline]] inline bool DrawKept(const detail::KeptLayout& kept, const Vec2& position,
                                             const Color& color) {
-  IVoxilSprite* sprite = VoxilEngine::GetSprite();
+  CGLSprite* sprite = GLSprite();
   if (!sprite || kept.glyphs.empty()) return true;
   const auto count = static_cast<std::uint32_t>(kept.glyphs.size());
   SpriteVertex* v = sprite->reserveQuads(count);

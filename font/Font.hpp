@@ -38,6 +38,7 @@ struct GlyphDraw {
 using GlyphFunction = std::function<void(GlyphDraw&)>;
 
 class FontAtlasTexture;
+class CGLSprite;
 class IVoxilSprite;
 namespace detail {
 struct KeptLayout;
@@ -154,7 +155,7 @@ class CFont final : public IVoxilFont {
                    std::size_t& missing);
   // Text without a caller's function, laid out straight into the sprite batch; false when the
   // batch cannot take the text in one piece.
-  bool drawIntoBatch(IVoxilSprite& sprite, FontData& font, const String& text, const Vec2& position,
+  bool drawIntoBatch(CGLSprite& sprite, FontData& font, const String& text, const Vec2& position,
                      const LineMetrics& lines, const Color& color, Rect& box);
   void drawGlyphsAsPlaced(IVoxilSprite& sprite, const Texture& atlas, const std::vector<PlacedGlyph>& placed,
                           const Vec2& position, const Color& color, float du, float dv);

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "core/VoxilEngine.hpp"
 #include "graphics/RenderState.hpp"
 #include "graphics/Shader.hpp"
 #include "platform/Gpu.hpp"
@@ -160,12 +161,6 @@ class IVoxilSprite {
   virtual void drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,
                         std::span<const std::uint16_t> indices, std::optional<Float2> offset,
                         std::optional<Color> color) = 0;
-  // Room for up to `count` quads in the open batch, for a caller that writes many at once (a
-  // line of text): four vertices each, top-left, top-right, bottom-left, bottom-right. Nothing
-  // else is drawn before commitQuads() says how many were written, all sampling `texture`.
-  // Null when `count` quads are more than a batch holds.
-  virtual SpriteVertex* reserveQuads(std::uint32_t count) = 0;
-  virtual void commitQuads(const Texture& texture, std::uint32_t count) = 0;
 };
 
 class CGLSprite final : public IVoxilSprite {
@@ -222,8 +217,14 @@ class CGLSprite final : public IVoxilSprite {
   void drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,
                 std::span<const std::uint16_t> indices, std::optional<Float2> offset,
                 std::optional<Color> color) override;
-  SpriteVertex* reserveQuads(std::uint32_t count) override;
-  void commitQuads(const Texture& texture, std::uint32_t count) override;
+
+  // Room for up to `count` quads in the open batch, for a caller that writes many at once (a
+  // line of text): four vertices each, top-left, top-right, bottom-left, bottom-right. Nothing
+  // else is drawn before commitQuads() says how many were written, all sampling `texture`.
+  // Null when `count` quads are more than a batch holds. Defined below, to be inlined into the
+  // text path: a label drawn every frame costs little more than these two.
+  SpriteVertex* reserveQuads(std::uint32_t count);
+  void commitQuads(const Texture& texture, std::uint32_t count);
 
   // ---- What has been recorded (for inspection) ----
   const std::vector<SpriteCommand>& commands() const { return m_commands; }
@@ -313,6 +314,50 @@ class CGLSprite final : public IVoxilSprite {
   std::vector<Vec2> m_pathPoints;
 };
 
+inline void WriteQuadIndices(std::uint16_t* idx, std::uint16_t base) {
+  idx[0] = base;
+  idx[1] = static_cast<std::uint16_t>(base + 1);
+  idx[2] = static_cast<std::uint16_t>(base + 2);
+  idx[3] = static_cast<std::uint16_t>(base + 2);
+  idx[4] = static_cast<std::uint16_t>(base + 1);
+  idx[5] = static_cast<std::uint16_t>(base + 3);
+}
+
+inline DrawKind CGLSprite::useTexture(const Texture& texture) {
+  // A texture's format never changes, so the kind of the bound one is remembered.
+  if (texture.id() != m_textureId[0] || m_textureQueue[0].empty()) [[unlikely]] {
+    setTexture(0, texture);
+    m_textureKind = kindOf(texture);
+  }
+  return m_textureKind;
+}
+
+inline SpriteVertex* CGLSprite::reserveQuads(std::uint32_t count) {
+  if (count > kMaxBatchVertices / 4) return nullptr;
+  if (m_vertexCount + 4 * count > kMaxBatchVertices || m_indexCount + 6 * count > kMaxBatchIndices) closeBatch(true);
+  return m_vertices.data() + m_vertexCount;
+}
+
+inline void CGLSprite::commitQuads(const Texture& texture, std::uint32_t count) {
+  if (count == 0) return;
+  const DrawKind kind = useTexture(texture);
+  std::uint16_t* idx = m_indices.data() + m_indexCount;
+  auto base = static_cast<std::uint16_t>(m_vertexCount);
+  for (std::uint32_t q = 0; q < count; ++q, idx += 6, base = static_cast<std::uint16_t>(base + 4))
+    WriteQuadIndices(idx, base);
+  m_vertexCount += 4 * count;
+  m_indexCount += 6 * count;
+  if (m_merging && m_lastKind == kind) {
+    m_commands.back().value += 6 * count;
+    return;
+  }
+  recordDraw(kind, 6 * count);
+}
+
 std::unique_ptr<IVoxilSprite> CreateSprite();
+
+// The engine's sprite component, which is always the GL recorder (CreateSprite); null when the
+// engine is not running.
+inline CGLSprite* GLSprite() { return static_cast<CGLSprite*>(VoxilEngine::GetSprite()); }
 
 }  // namespace vxl

@@ -19,15 +19,6 @@ bool Finite(float v) { return std::isfinite(v); }
 bool Finite(const Float2& p) { return Finite(p.x) && Finite(p.y); }
 
 // A quad's two triangles over its corners top-left, top-right, bottom-left, bottom-right.
-inline void WriteQuadIndices(std::uint16_t* idx, std::uint16_t base) {
-  idx[0] = base;
-  idx[1] = static_cast<std::uint16_t>(base + 1);
-  idx[2] = static_cast<std::uint16_t>(base + 2);
-  idx[3] = static_cast<std::uint16_t>(base + 2);
-  idx[4] = static_cast<std::uint16_t>(base + 1);
-  idx[5] = static_cast<std::uint16_t>(base + 3);
-}
-
 SpriteVertex Vertex(float x, float y, Color c) {
   SpriteVertex v;
   v.position = {x, y};
@@ -316,15 +307,6 @@ DrawKind CGLSprite::kindOf(const Texture& texture) const {
   return texture.format() == TextureFormat::A8 ? DrawKind::Font : DrawKind::Sprite;
 }
 
-inline DrawKind CGLSprite::useTexture(const Texture& texture) {
-  // A texture's format never changes, so the kind of the bound one is remembered.
-  if (texture.id() != m_textureId[0] || m_textureQueue[0].empty()) [[unlikely]] {
-    setTexture(0, texture);
-    m_textureKind = kindOf(texture);
-  }
-  return m_textureKind;
-}
-
 void CGLSprite::drawTexturedRect(const Texture& texture, const Float4& r, const Float4& uv, Color c) {
   const DrawKind kind = useTexture(texture);
   writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, c, c, c, c, &uv, kind);
@@ -334,28 +316,6 @@ void CGLSprite::drawTexturedQuad(const Texture& texture, const Float2& p0, const
                                  const Float2& p3, const Float4& uv, Color c) {
   const DrawKind kind = useTexture(texture);
   writeQuad(p0, p1, p3, p2, c, c, c, c, &uv, kind);
-}
-
-SpriteVertex* CGLSprite::reserveQuads(std::uint32_t count) {
-  if (count > kMaxBatchVertices / 4) return nullptr;
-  if (m_vertexCount + 4 * count > kMaxBatchVertices || m_indexCount + 6 * count > kMaxBatchIndices) closeBatch(true);
-  return m_vertices.data() + m_vertexCount;
-}
-
-void CGLSprite::commitQuads(const Texture& texture, std::uint32_t count) {
-  if (count == 0) return;
-  const DrawKind kind = useTexture(texture);
-  std::uint16_t* idx = m_indices.data() + m_indexCount;
-  auto base = static_cast<std::uint16_t>(m_vertexCount);
-  for (std::uint32_t q = 0; q < count; ++q, idx += 6, base = static_cast<std::uint16_t>(base + 4))
-    WriteQuadIndices(idx, base);
-  m_vertexCount += 4 * count;
-  m_indexCount += 6 * count;
-  if (m_merging && m_lastKind == kind) {
-    m_commands.back().value += 6 * count;
-    return;
-  }
-  recordDraw(kind, 6 * count);
 }
 
 void CGLSprite::drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,

@@ -86,7 +86,7 @@ BENCHMARK(BM_RecordCachedGlyphAfresh);
 // text path writes each glyph's, without the font's lookup and layout.
 void BM_RecordOneQuad(benchmark::State& state) {
   const Texture texture(Image(16, 16, Color(255, 255, 255)));
-  IVoxilSprite* sprite = VoxilEngine::GetSprite();
+  CGLSprite* sprite = GLSprite();
   const Color white(255, 255, 255);
   const auto at = static_cast<float>(kOutside);
   std::int64_t n = 0;

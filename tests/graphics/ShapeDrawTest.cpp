@@ -38,8 +38,6 @@ class RecordingSprite final : public IVoxilSprite {
   void drawQuad(const Float2&, const Float2&, const Float2&, const Float2&, Color, Color, Color, Color) override {}
   void drawLineString(const Vec2*, std::size_t, std::optional<Float2>, float, Color, bool) override {}
   void drawTexturedRect(const Texture&, const Float4&, const Float4&, Color) override {}
-  SpriteVertex* reserveQuads(std::uint32_t) override { return nullptr; }
-  void commitQuads(const Texture&, std::uint32_t) override {}
   void drawTexturedQuad(const Texture&, const Float2&, const Float2&, const Float2&, const Float2&, const Float4&,
                         Color) override {}
   void drawMesh(const Texture*, std::span<const SpriteVertex>, std::span<const std::uint16_t>,
