@@ -245,7 +245,7 @@ TEST(Drawing, ATextureReleasedBeforeTheReplayStillDraws) {
       const Texture green(Image(8, 8, Color(0, 255, 0)));
       green(8, 8).draw(200, 200);  // drawn at 8 x 8 ...
     }  // ... and its last copy is gone before the frame is composed
-    textureCount = static_cast<CGLSprite&>(Sprite()).queuedTextureCount();
+    textureCount = GLSprite()->queuedTextureCount();
   });
   EXPECT_EQ(textureCount, 1u);
   EXPECT_TRUE(Near(f.at(204, 204), Color(0, 255, 0)));
