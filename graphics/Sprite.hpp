@@ -314,6 +314,8 @@ class CGLSprite final : public IVoxilSprite {
   std::vector<Vec2> m_pathPoints;
 };
 
+// A quad's two triangles, its corners at base .. base + 3: top-left, top-right, bottom-left,
+// bottom-right.
 inline void WriteQuadIndices(std::uint16_t* idx, std::uint16_t base) {
   idx[0] = base;
   idx[1] = static_cast<std::uint16_t>(base + 1);
