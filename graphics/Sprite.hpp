@@ -334,6 +334,17 @@ inline DrawKind CGLSprite::useTexture(const Texture& texture) {
   return m_textureKind;
 }
 
+inline void CGLSprite::commit(std::uint32_t v, std::uint32_t i, DrawKind kind) {
+  m_vertexCount += v;
+  m_indexCount += i;
+  // Most draws follow one of their kind and only lengthen its command.
+  if (m_merging && m_lastKind == kind) {
+    m_commands.back().value += i;
+    return;
+  }
+  recordDraw(kind, i);
+}
+
 inline SpriteVertex* CGLSprite::reserveQuads(std::uint32_t count) {
   if (count > kMaxBatchVertices / 4) return nullptr;
   if (m_vertexCount + 4 * count > kMaxBatchVertices || m_indexCount + 6 * count > kMaxBatchIndices) closeBatch(true);
@@ -347,13 +358,7 @@ inline void CGLSprite::commitQuads(const Texture& texture, std::uint32_t count) 
   auto base = static_cast<std::uint16_t>(m_vertexCount);
   for (std::uint32_t q = 0; q < count; ++q, idx += 6, base = static_cast<std::uint16_t>(base + 4))
     WriteQuadIndices(idx, base);
-  m_vertexCount += 4 * count;
-  m_indexCount += 6 * count;
-  if (m_merging && m_lastKind == kind) {
-    m_commands.back().value += 6 * count;
-    return;
-  }
-  recordDraw(kind, 6 * count);
+  commit(4 * count, 6 * count, kind);
 }
 
 std::unique_ptr<IVoxilSprite> CreateSprite();

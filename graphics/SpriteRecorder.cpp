@@ -69,15 +69,10 @@ void CGLSprite::record(CommandKind kind, std::uint32_t value) {
   m_merging = false;
 }
 
+// A draw that cannot join the last command (commit() merges those): the pipeline its kind
+// needs, then a command of its own.
 void CGLSprite::recordDraw(DrawKind kind, std::uint32_t indexCount) {
-  if (kind != m_lastKind) {
-    m_lastKind = kind;
-    m_merging = false;
-  }
-  if (m_merging) {
-    m_commands.back().value += indexCount;
-    return;
-  }
+  m_lastKind = kind;
   const Pipeline pipeline = PipelineFor(kind, m_stencilMode);
   if (pipeline != m_pipeline) {
     m_pipeline = pipeline;
@@ -104,12 +99,6 @@ CGLSprite::Room CGLSprite::allocate(std::uint32_t v, std::uint32_t i) {
   if (m_vertexCount + v > kMaxBatchVertices || m_indexCount + i > kMaxBatchIndices) closeBatch(true);
   return {m_vertices.data() + m_vertexCount, m_indices.data() + m_indexCount,
           static_cast<std::uint16_t>(m_vertexCount)};
-}
-
-void CGLSprite::commit(std::uint32_t v, std::uint32_t i, DrawKind kind) {
-  m_vertexCount += v;
-  m_indexCount += i;
-  recordDraw(kind, i);
 }
 
 void CGLSprite::resetRecorder() {
@@ -257,13 +246,7 @@ inline void CGLSprite::writeQuad(const Float2& p0, const Float2& p1, const Float
     v[3].texcoord = {uv->right, uv->bottom};
   }
   WriteQuadIndices(idx, static_cast<std::uint16_t>(m_vertexCount));
-  m_vertexCount += 4;
-  m_indexCount += 6;
-  if (m_merging && m_lastKind == kind) {
-    m_commands.back().value += 6;
-    return;
-  }
-  recordDraw(kind, 6);
+  commit(4, 6, kind);
 }
 
 void CGLSprite::drawRect(const Float4& r, Color tl, Color tr, Color br, Color bl) {
