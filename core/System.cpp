@@ -188,6 +188,8 @@ bool CSystem::presentFrame(bool keyWaitMode) {
   // the cursor is asked for by this thread.
   if (platform::GetVideo().wantsLookEachFrame()) platform::UiCalls::Wake();
   IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
+  // The GUI takes this frame's input first, then records its drawing like any other caller.
+  VoxilEngine::GetGUI()->step(GUIInput::Current());
   graphics->drawGUI();
   VoxilEngine::GetScreen()->draw(!keyWaitMode);
   if (!graphics->compose()) return false;

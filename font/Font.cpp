@@ -291,7 +291,7 @@ struct GlyphQuadWriter {
 
 }  // namespace
 
-bool CFont::drawIntoBatch(CGLSprite& sprite, FontData& font, const String& text, const Vec2& position,
+bool CFont::drawIntoBatch(SpriteRecorder& sprite, FontData& font, const String& text, const Vec2& position,
                           const LineMetrics& lines, const Color& color, Rect& box) {
   // A character is one UTF-16 unit at least, so the text has no more quads than units. Text
   // drawn before is laid out straight from the cache; only text with new characters is cached
@@ -315,7 +315,7 @@ bool CFont::drawIntoBatch(CGLSprite& sprite, FontData& font, const String& text,
 RectF CFont::drawGlyphs(FontData& font, const String& text, const Vec2& position,
                         const FontDrawParameters& parameters, const GlyphFunction* function) {
   const LineMetrics lines{LineHeight(font.metrics.height, parameters.lineSpacing), font.tabWidth};
-  CGLSprite* sprite = GLSprite();
+  SpriteRecorder* sprite = SpriteRecording();
   Rect box;
   if (!function && sprite && drawIntoBatch(*sprite, font, text, position, lines, parameters.color, box)) {
     // A huge text's buffer is still given back while only short texts are drawn.
@@ -359,7 +359,7 @@ Rect CFont::placeGlyphs(FontData& font, const String& text, const LineMetrics& l
 bool CFont::keepLayout(std::uint32_t id, const String& text, double lineSpacing, detail::KeptLayout& kept) {
   // A text with more glyphs than a batch holds is drawn in pieces, laid out each time: its
   // layout would only be memory held.
-  if (text.size() > CGLSprite::kMaxBatchVertices / 4) return false;
+  if (text.size() > SpriteRecorder::kMaxBatchVertices / 4) return false;
   FontData* font = findFont(id);
   if (!font) return false;
   const LineMetrics lines{LineHeight(font->metrics.height, lineSpacing), font->tabWidth};
@@ -378,7 +378,7 @@ bool CFont::keepLayout(std::uint32_t id, const String& text, double lineSpacing,
 
 namespace {
 
-inline void DrawGlyph(IVoxilSprite& sprite, const Texture& atlas, const GlyphInfo& g, float x, float y, float du, float dv,
+inline void DrawGlyph(SpriteRecorder& sprite, const Texture& atlas, const GlyphInfo& g, float x, float y, float du, float dv,
                const Color& color) {
   sprite.drawTexturedRect(atlas, {x, y, x + g.width, y + g.height},
                           {g.x * du, g.y * dv, (g.x + g.width) * du, (g.y + g.height) * dv}, color);
@@ -386,14 +386,14 @@ inline void DrawGlyph(IVoxilSprite& sprite, const Texture& atlas, const GlyphInf
 
 }  // namespace
 
-void CFont::drawGlyphsAsPlaced(IVoxilSprite& sprite, const Texture& atlas, const std::vector<PlacedGlyph>& placed,
+void CFont::drawGlyphsAsPlaced(SpriteRecorder& sprite, const Texture& atlas, const std::vector<PlacedGlyph>& placed,
                                const Vec2& position, const Color& color, float du, float dv) {
   for (const PlacedGlyph& p : placed)
     DrawGlyph(sprite, atlas, p.glyph, static_cast<float>(position.x + p.x), static_cast<float>(position.y + p.y), du,
               dv, color);
 }
 
-void CFont::drawEachGlyph(IVoxilSprite& sprite, FontData& font, const std::vector<PlacedGlyph>& placed,
+void CFont::drawEachGlyph(SpriteRecorder& sprite, FontData& font, const std::vector<PlacedGlyph>& placed,
                           const Vec2& position, const Color& color, float du, float dv,
                           const GlyphFunction& function) {
   // The places were taken in this atlas: a caller's function that draws text may replace the
@@ -513,7 +513,7 @@ namespace {
 // Places a kept layout's quads at the position; false when the batch cannot take them at once.
 [[gnu::always_inline]] inline bool DrawKept(const detail::KeptLayout& kept, const Vec2& position,
                                             const Color& color) {
-  CGLSprite* sprite = GLSprite();
+  SpriteRecorder* sprite = SpriteRecording();
   if (!sprite || kept.glyphs.empty()) return true;
   const auto count = static_cast<std::uint32_t>(kept.glyphs.size());
   SpriteVertex* v = sprite->reserveQuads(count);

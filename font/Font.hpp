@@ -38,8 +38,7 @@ struct GlyphDraw {
 using GlyphFunction = std::function<void(GlyphDraw&)>;
 
 class FontAtlasTexture;
-class CGLSprite;
-class IVoxilSprite;
+class SpriteRecorder;
 namespace detail {
 struct KeptLayout;
 }
@@ -155,11 +154,11 @@ class CFont final : public IVoxilFont {
                    std::size_t& missing);
   // Text without a caller's function, laid out straight into the sprite batch; false when the
   // batch cannot take the text in one piece.
-  bool drawIntoBatch(CGLSprite& sprite, FontData& font, const String& text, const Vec2& position,
+  bool drawIntoBatch(SpriteRecorder& sprite, FontData& font, const String& text, const Vec2& position,
                      const LineMetrics& lines, const Color& color, Rect& box);
-  void drawGlyphsAsPlaced(IVoxilSprite& sprite, const Texture& atlas, const std::vector<PlacedGlyph>& placed,
+  void drawGlyphsAsPlaced(SpriteRecorder& sprite, const Texture& atlas, const std::vector<PlacedGlyph>& placed,
                           const Vec2& position, const Color& color, float du, float dv);
-  void drawEachGlyph(IVoxilSprite& sprite, FontData& font, const std::vector<PlacedGlyph>& placed,
+  void drawEachGlyph(SpriteRecorder& sprite, FontData& font, const std::vector<PlacedGlyph>& placed,
                      const Vec2& position, const Color& color, float du, float dv, const GlyphFunction& function);
   // Counts the draw, and now and then gives back what the placed-glyph buffer holds beyond need.
   void trimPlaced() {

@@ -225,14 +225,14 @@ void CGLGraphics::drawGUI() {
   sprite->popState();
 }
 
-bool CGLGraphics::flush2D() { return VoxilEngine::GetSprite()->render(); }
+bool CGLGraphics::flush2D() { return VoxilEngine::GetSprite()->render(m_targetSize); }
 
 bool CGLGraphics::compose() {
   // No 3D work on this platform: the 2D frame goes straight into "Main".
   const auto start = m_timeStages ? StageClock::now() : StageClock::time_point();
   m_gpu->bindTexture(platform::ShaderStage::Pixel, 0, {});
   m_gpu->bindTexture(platform::ShaderStage::Pixel, 1, {});
-  const bool ok = VoxilEngine::GetSprite()->render();
+  const bool ok = VoxilEngine::GetSprite()->render(m_targetSize);
   if (m_timeStages) m_stageTimes.compose = SecondsSince(start);
   return ok;
 }
@@ -292,48 +292,42 @@ void CGLGraphics::setPresentPacing(bool paced) {
   if (m_gpu) m_gpu->setUnpaced(!paced);
 }
 
-// ---- State caches ----
+// ---- Device states: the 2D renderer's binder holds what is bound ----
+
+namespace {
+BatchRenderer* Binder() {
+  IVoxilSprite* sprite = VoxilEngine::GetSprite();
+  return sprite ? &static_cast<CGLSprite*>(sprite)->renderer() : nullptr;
+}
+}  // namespace
 
 void CGLGraphics::setBlendState(const BlendState& state) {
-  if (m_blend && *m_blend == state) return;
-  m_blend = state;
-  auto it = m_blendCache.find(state);
-  if (it == m_blendCache.end()) {
-    const platform::BlendHandle id = m_gpu->createBlendState(state);
-    if (!id) return;
-    it = m_blendCache.emplace(state, id).first;
-  }
-  m_gpu->bindBlendState(it->second);
-}
-
-void CGLGraphics::bindDepthStencil() {
-  const auto key = std::make_pair(m_depth, m_stencil);
-  auto it = m_depthStencilCache.find(key);
-  if (it == m_depthStencilCache.end()) {
-    const platform::DepthStencilHandle id = m_gpu->createDepthStencilState(m_depth, m_stencil);
-    if (!id) return;
-    it = m_depthStencilCache.emplace(key, id).first;
-  }
-  m_gpu->bindDepthStencilState(it->second, m_stencilValue);
-  m_depthStencilBound = true;
+  if (BatchRenderer* binder = Binder()) binder->bindBlend(state);
 }
 
 void CGLGraphics::setDepthState(const DepthState& state) {
-  if (m_depthStencilBound && state == m_depth) return;
-  m_depth = state;
-  bindDepthStencil();
+  if (BatchRenderer* binder = Binder()) binder->bindDepth(state);
 }
 
 void CGLGraphics::setStencilState(const StencilState& state) {
-  if (m_depthStencilBound && state == m_stencil) return;
-  m_stencil = state;
-  bindDepthStencil();
+  if (BatchRenderer* binder = Binder()) binder->bindStencil(state);
 }
 
 void CGLGraphics::setStencilValue(std::uint8_t value) {
-  if (m_depthStencilBound && value == m_stencilValue) return;
-  m_stencilValue = value;
-  bindDepthStencil();
+  if (BatchRenderer* binder = Binder()) binder->bindStencilValue(value);
+}
+
+void CGLGraphics::setVertexSamplerState(std::uint32_t slot, const SamplerState& state) {
+  if (BatchRenderer* binder = Binder()) binder->bindSampler(platform::ShaderStage::Vertex, slot, state);
+}
+
+void CGLGraphics::setSamplerState(std::uint32_t slot, const SamplerState& state) {
+  if (BatchRenderer* binder = Binder()) binder->bindSampler(platform::ShaderStage::Pixel, slot, state);
+}
+
+void CGLGraphics::setInputLayout(platform::LayoutHandle layout, platform::BufferHandle vertexBuffer,
+                                 platform::BufferHandle indexBuffer) {
+  if (BatchRenderer* binder = Binder()) binder->bindLayout(layout, vertexBuffer, indexBuffer);
 }
 
 void CGLGraphics::setRasterizerState(std::int32_t preset) {
@@ -342,46 +336,9 @@ void CGLGraphics::setRasterizerState(std::int32_t preset) {
   m_gpu->bindRasterizerState(m_rasterizers[preset]);
 }
 
-namespace {
-template <class Cache>
-platform::SamplerHandle SamplerFor(Cache& cache, platform::Gpu& gpu, const SamplerState& state) {
-  auto it = cache.find(state);
-  if (it != cache.end()) return it->second;
-  const platform::SamplerHandle id = gpu.createSamplerState(state);
-  if (id) cache.emplace(state, id);
-  return id;
-}
-}  // namespace
-
-void CGLGraphics::setVertexSamplerState(std::uint32_t slot, const SamplerState& state) {
-  if (slot > 1 || (m_samplers[0][slot] && *m_samplers[0][slot] == state)) return;
-  m_samplers[0][slot] = state;
-  if (const platform::SamplerHandle id = SamplerFor(m_samplerCache, *m_gpu, state))
-    m_gpu->bindSamplerState(platform::ShaderStage::Vertex, static_cast<std::int32_t>(slot), id);
-}
-
-void CGLGraphics::setSamplerState(std::uint32_t slot, const SamplerState& state) {
-  if (slot > 1 || (m_samplers[1][slot] && *m_samplers[1][slot] == state)) return;
-  m_samplers[1][slot] = state;
-  if (const platform::SamplerHandle id = SamplerFor(m_samplerCache, *m_gpu, state))
-    m_gpu->bindSamplerState(platform::ShaderStage::Pixel, static_cast<std::int32_t>(slot), id);
-}
-
 platform::LayoutHandle CGLGraphics::inputLayout(const std::string& name) const {
   auto it = m_inputLayouts.find(name);
   return it == m_inputLayouts.end() ? platform::LayoutHandle{} : it->second;
-}
-
-void CGLGraphics::setInputLayout(platform::LayoutHandle layout, platform::BufferHandle vertexBuffer,
-                                 platform::BufferHandle indexBuffer) {
-  if (m_layoutBound && layout == m_inputLayout && vertexBuffer == m_layoutBuffers[0] &&
-      indexBuffer == m_layoutBuffers[1])
-    return;
-  m_layoutBound = true;
-  m_inputLayout = layout;
-  m_layoutBuffers[0] = vertexBuffer;
-  m_layoutBuffers[1] = indexBuffer;
-  m_gpu->bindInputLayout(layout, vertexBuffer, indexBuffer);
 }
 
 std::unique_ptr<IVoxilGraphics> CreateGraphics() { return std::make_unique<CGLGraphics>(); }

@@ -47,7 +47,8 @@ class IVoxilGraphics {
   virtual void requestScreenshot(std::optional<String> path) = 0;
   virtual const Image& getScreenImage() const = 0;
 
-  // ---- State caches: redundant binds are skipped, one device object per description ----
+  // ---- Device states, set through the 2D renderer's binder (which skips redundant binds and
+  // keeps one device object per description) ----
   virtual void setBlendState(const BlendState& state) = 0;
   virtual void setRasterizerState(std::int32_t preset) = 0;  // 1..4
   virtual void setDepthState(const DepthState& state) = 0;
@@ -124,7 +125,6 @@ class CGLGraphics final : public IVoxilGraphics {
   void chooseMultisampling();
   bool createStateCaches();
   bool createInputLayouts();
-  void bindDepthStencil();
   bool captureScreen();
 
   std::unique_ptr<platform::Gpu> m_gpu;
@@ -142,22 +142,9 @@ class CGLGraphics final : public IVoxilGraphics {
   bool m_timeStages = false;
   FrameStageTimes m_stageTimes;
 
-  // Device objects per description, and what is bound now.
-  std::map<BlendState, platform::BlendHandle> m_blendCache;
-  std::map<std::pair<DepthState, StencilState>, platform::DepthStencilHandle> m_depthStencilCache;
-  std::map<SamplerState, platform::SamplerHandle> m_samplerCache;
   platform::RasterizerHandle m_rasterizers[5] = {};
-  std::map<std::string, platform::LayoutHandle> m_inputLayouts;
-  std::optional<BlendState> m_blend;
-  DepthState m_depth;
-  StencilState m_stencil;
-  std::uint8_t m_stencilValue = 0;
-  bool m_depthStencilBound = false;
-  std::optional<SamplerState> m_samplers[2][2];  // [vertex, pixel][slot]
   std::int32_t m_rasterizer = 0;
-  platform::LayoutHandle m_inputLayout;
-  platform::BufferHandle m_layoutBuffers[2] = {};
-  bool m_layoutBound = false;
+  std::map<std::string, platform::LayoutHandle> m_inputLayouts;
 };
 
 std::unique_ptr<IVoxilGraphics> CreateGraphics();

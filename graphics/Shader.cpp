@@ -80,7 +80,6 @@ bool CShaderGL::init(platform::Gpu& gpu) {
   for (auto& [name, record] : m_pixel)
     if (!prepare(ShaderStage::Pixel, name, record, preload)) return false;
   gpu.bindProgram({});
-  m_boundProgram = {};
   for (ResolvedPipeline& pipeline : m_pipelines) pipeline = {};
   m_unlinked.clear();
   m_boundVertex.clear();
@@ -159,10 +158,16 @@ void CShaderGL::setPixelShader(const std::string& name) {
 void CShaderGL::bindPipeline(Pipeline pipeline) {
   const auto index = static_cast<std::size_t>(pipeline);
   if (!m_gpu || pipeline == Pipeline::None || index >= kPipelineCount) return;
-  const platform::ProgramHandle program = resolve(pipeline);
-  // The names bound last no longer tell what is bound: the next binding by name binds again.
+  bind(pipelineProgram(pipeline));  // none when it does not link: nothing draws then
+}
+
+platform::ProgramHandle CShaderGL::pipelineProgram(Pipeline pipeline) {
+  const auto index = static_cast<std::size_t>(pipeline);
+  if (!m_gpu || pipeline == Pipeline::None || index >= kPipelineCount) return {};
+  // It is about to be bound: the names bound last no longer tell what is bound, and the next
+  // binding by name binds again.
   m_bindingKnown = false;
-  bind(program);
+  return resolve(pipeline);
 }
 
 platform::ProgramHandle CShaderGL::resolve(Pipeline pipeline) {
@@ -191,11 +196,8 @@ platform::ProgramHandle CShaderGL::programOf(const std::string& vertexName, cons
   return program;
 }
 
-void CShaderGL::bind(platform::ProgramHandle program) {
-  if (program == m_boundProgram) return;
-  m_boundProgram = program;
-  m_gpu->bindProgram(program);
-}
+// The device skips a program that is bound already.
+void CShaderGL::bind(platform::ProgramHandle program) { m_gpu->bindProgram(program); }
 
 void CShaderGL::bindCurrent() {
   if (!m_gpu) return;

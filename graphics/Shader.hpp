@@ -37,6 +37,9 @@ class IVoxilShader {
   // One of the 2D pipelines: its program is resolved from the names once, at start-up when the
   // shaders are preloaded, on first use otherwise.
   virtual void bindPipeline(Pipeline pipeline) = 0;
+  // The program of one of the 2D pipelines (none when it does not link), for the batch renderer
+  // to bind.
+  virtual platform::ProgramHandle pipelineProgram(Pipeline pipeline) = 0;
 };
 
 class CShaderGL final : public IVoxilShader {
@@ -50,6 +53,7 @@ class CShaderGL final : public IVoxilShader {
   void setPixelShader(const std::string& name) override;
   void setConstantBuffer(const ConstantBuffer& buffer) override;
   void bindPipeline(Pipeline pipeline) override;
+  platform::ProgramHandle pipelineProgram(Pipeline pipeline) override;
   // Whether the pipeline's program has been looked for yet (for inspection).
   bool resolved(Pipeline pipeline) const;
 
@@ -83,7 +87,6 @@ class CShaderGL final : public IVoxilShader {
     platform::ProgramHandle program;
   };
   ResolvedPipeline m_pipelines[kPipelineCount];
-  platform::ProgramHandle m_boundProgram;
 };
 
 std::unique_ptr<IVoxilShader> CreateShader();

@@ -1,15 +1,15 @@
 // The 2D renderer's recording side: shapes become vertices and indices in the open batch at
-// once, state changes and draws become commands. Nothing here touches the device.
-#include "graphics/Sprite.hpp"
+// once, state changes and draws become commands carrying what they set. Nothing here touches
+// the device or the engine.
+#include "graphics/SpriteRecorder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 
-#include "core/VoxilEngine.hpp"
-#include "graphics/Graphics.hpp"
 #include "graphics/Tessellation.hpp"
-#include "graphics/Texture.hpp"
 #include "vxl/Log.hpp"
 
 namespace vxl {
@@ -18,7 +18,6 @@ namespace {
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(const Float2& p) { return Finite(p.x) && Finite(p.y); }
 
-// A quad's two triangles over its corners top-left, top-right, bottom-left, bottom-right.
 SpriteVertex Vertex(float x, float y, Color c) {
   SpriteVertex v;
   v.position = {x, y};
@@ -28,50 +27,44 @@ SpriteVertex Vertex(float x, float y, Color c) {
 
 }  // namespace
 
-CGLSprite::CGLSprite()
-    : m_vertices(kMaxBatchVertices), m_indices(kMaxBatchIndices) {
-  m_commands.reserve(kCommandReserve);
-  resetRecorder();
+void BatchQueue::close(std::vector<SpriteVertex>& vertices, std::vector<std::uint16_t>& indices,
+                       std::uint32_t vertexCount, std::uint32_t indexCount, std::uint32_t vertexCapacity,
+                       std::uint32_t indexCapacity) {
+  if (m_batches.size() <= m_count) m_batches.emplace_back();
+  Batch& batch = m_batches[m_count++];
+  // The staging arrays change places with the batch's: the geometry is kept without a copy,
+  // and the batch's old arrays (of full size once used) become the new staging arrays.
+  batch.vertices.resize(vertexCapacity);
+  batch.indices.resize(indexCapacity);
+  std::swap(batch.vertices, vertices);
+  std::swap(batch.indices, indices);
+  batch.vertexCount = vertexCount;
+  batch.indexCount = indexCount;
 }
 
-CGLSprite::~CGLSprite() {
-  if (!m_gpu) return;
-  m_gpu->destroyBuffer(m_vertexBuffer);
-  m_gpu->destroyBuffer(m_indexBuffer);
-  m_gpu->destroyBuffer(m_constants.buffer);
-}
-
-bool CGLSprite::init(platform::Gpu& gpu) {
-  m_circle = Texture(String(u"engine/assets/circle.png"), true);
-  if (m_circle.isNull()) {
-    Log(LogLevel::Fail, "円テクスチャが見つかりませんでした。");
-    return false;
+void BatchQueue::reset() {
+  m_recentPeak = std::max(m_recentPeak, m_count);
+  m_count = 0;
+  if (++m_frames < kTrimFrames) return;
+  // A busy moment's batches (about 0.6 MB each) are not kept for a game that has calmed down.
+  if (m_batches.size() > m_recentPeak) {
+    m_batches.resize(m_recentPeak);
+    m_batches.shrink_to_fit();
   }
-  if (IVoxilGraphics* graphics = VoxilEngine::GetGraphics()) m_layout = graphics->inputLayout("Sprite");
-  return createBuffers(gpu);
+  m_recentPeak = 0;
+  m_frames = 0;
 }
 
-bool CGLSprite::createBuffers(platform::Gpu& gpu) {
-  m_gpu = &gpu;
-  m_vertexBuffer = gpu.createBuffer(platform::BufferKind::Vertex, kRingVertices * sizeof(SpriteVertex));
-  m_indexBuffer = gpu.createBuffer(platform::BufferKind::Index, kRingIndices * sizeof(std::uint16_t));
-  if (!m_vertexBuffer || !m_indexBuffer || !m_constants.create(gpu, 16, 0, 0)) return false;
-  m_vertexCursor = 0;
-  m_indexCursor = 0;
-  resetRecorder();
-  return true;
+SpriteRecorder::SpriteRecorder() : m_vertices(kMaxBatchVertices), m_indices(kMaxBatchIndices) {
+  m_commands.reserve(kCommandReserve);
+  startFrame();
 }
 
 // ---- Recording ----
 
-void CGLSprite::record(CommandKind kind, std::uint32_t value) {
-  m_commands.push_back({kind, value});
-  m_merging = false;
-}
-
 // A draw that cannot join the last command (commit() merges those): the pipeline its kind
 // needs, then a command of its own.
-void CGLSprite::recordDraw(DrawKind kind, std::uint32_t indexCount) {
+void SpriteRecorder::recordDraw(DrawKind kind, std::uint32_t indexCount) {
   m_lastKind = kind;
   const Pipeline pipeline = PipelineFor(kind, m_stencilMode);
   if (pipeline != m_pipeline) {
@@ -82,14 +75,14 @@ void CGLSprite::recordDraw(DrawKind kind, std::uint32_t indexCount) {
   m_merging = true;
 }
 
-void CGLSprite::closeBatch(bool full) {
+void SpriteRecorder::closeBatch(bool full) {
   m_closed.close(m_vertices, m_indices, m_vertexCount, m_indexCount, kMaxBatchVertices, kMaxBatchIndices);
   m_vertexCount = 0;
   m_indexCount = 0;
-  if (full) record(SpriteCommand::NextBatch, 0);
+  if (full) record(SpriteCommand::NextBatch, static_cast<std::uint32_t>(m_closed.size()));
 }
 
-CGLSprite::Room CGLSprite::allocate(std::uint32_t v, std::uint32_t i) {
+SpriteRecorder::Room SpriteRecorder::allocate(std::uint32_t v, std::uint32_t i) {
   if (v > kMaxBatchVertices || i > kMaxBatchIndices) {
     // Larger than a whole batch: it could only be written past the staging arrays.
     Log(LogLevel::Warning, "CGLSprite: 1 回の描画が大きすぎるため描画しません。 (頂点 " + std::to_string(v) +
@@ -101,36 +94,29 @@ CGLSprite::Room CGLSprite::allocate(std::uint32_t v, std::uint32_t i) {
           static_cast<std::uint16_t>(m_vertexCount)};
 }
 
-void CGLSprite::resetRecorder() {
+// The state carries over into a new frame by being recorded again first.
+void SpriteRecorder::startFrame() {
   m_commands.clear();
-  m_transformQueue.reset();
-  m_blendQueue.reset();
-  m_samplerQueue[0].reset();
-  m_samplerQueue[1].reset();
-  m_stencilQueue.reset();
-  m_textureQueue[0].reset();
-  m_textureQueue[1].reset();
   m_pipeline = Pipeline::None;
   m_lastKind = DrawKind::None;
   m_merging = false;
+  m_textureRecorded[0] = m_textureRecorded[1] = false;
   m_stencilMode = m_stencil.useStencilShaders && m_stencil.stencilEnable;
-  // The state carries over into the next frame by being recorded again first.
   record(SpriteCommand::NextBatch, 0);
-  m_transformQueue.push(m_transform);
-  record(SpriteCommand::Transform, 0);
+  record(SpriteCommand::Transform, 0, m_transform);
   record(SpriteCommand::Pipeline, 0);
-  m_blendQueue.push(m_blend);
-  record(SpriteCommand::Blend, 0);
-  for (std::uint32_t slot = 0; slot < 2; ++slot) {
-    m_samplerQueue[slot].push(m_sampler[slot]);
-    record(SpriteCommand::Sampler, slot);
-  }
-  m_stencilQueue.push(m_stencil);
-  record(SpriteCommand::Stencil, 0);
+  record(SpriteCommand::Blend, 0, m_blend);
+  for (std::uint32_t slot = 0; slot < 2; ++slot) record(SpriteCommand::Sampler, slot, m_sampler[slot]);
+  record(SpriteCommand::Stencil, 0, m_stencil);
   record(SpriteCommand::StencilValue, m_stencilValue);
 }
 
-void CGLSprite::endFrame() {
+SpriteFrame SpriteRecorder::finishFrame() {
+  closeBatch(false);
+  return {m_commands, m_closed};
+}
+
+void SpriteRecorder::endFrame() {
   m_closed.reset();
   m_vertexCount = 0;
   m_indexCount = 0;
@@ -147,60 +133,59 @@ void CGLSprite::endFrame() {
     m_commandPeak = 0;
     m_commandFrames = 0;
   }
-  resetRecorder();
+  startFrame();
+}
+
+std::size_t SpriteRecorder::queuedTextureCount() const {
+  return static_cast<std::size_t>(std::count_if(m_commands.begin(), m_commands.end(), [](const SpriteCommand& c) {
+    return c.kind == CommandKind::Texture;
+  }));
 }
 
 // ---- State ----
 
-void CGLSprite::setTransform(const Vec2& scale, const Vec2& translation) {
-  const SpriteTransform t{static_cast<float>(scale.x), static_cast<float>(scale.y),
-                          static_cast<float>(translation.x), static_cast<float>(translation.y)};
-  if (t == m_transform && !m_transformQueue.empty()) return;
+void SpriteRecorder::setTransform(const SpriteTransform& t) {
+  if (t == m_transform) return;
   m_transform = t;
-  m_transformQueue.push(t);
-  record(SpriteCommand::Transform, 0);
+  record(SpriteCommand::Transform, 0, t);
 }
 
-void CGLSprite::setBlendState(const BlendState& state) {
-  if (state == m_blend && !m_blendQueue.empty()) return;
+void SpriteRecorder::setBlendState(const BlendState& state) {
+  if (state == m_blend) return;
   m_blend = state;
-  m_blendQueue.push(state);
-  record(SpriteCommand::Blend, 0);
+  record(SpriteCommand::Blend, 0, state);
 }
 
-void CGLSprite::setSamplerState(std::uint32_t slot, const SamplerState& state) {
-  if (slot > 1) return;
-  if (state == m_sampler[slot] && !m_samplerQueue[slot].empty()) return;
+void SpriteRecorder::setSamplerState(std::uint32_t slot, const SamplerState& state) {
+  if (slot > 1 || state == m_sampler[slot]) return;
   m_sampler[slot] = state;
-  m_samplerQueue[slot].push(state);
-  record(SpriteCommand::Sampler, slot);
+  record(SpriteCommand::Sampler, slot, state);
 }
 
-void CGLSprite::setStencilState(const StencilState& state) {
-  if (state == m_stencil && !m_stencilQueue.empty()) return;
+void SpriteRecorder::setStencilState(const StencilState& state) {
+  if (state == m_stencil) return;
   m_stencil = state;
   m_stencilMode = state.useStencilShaders && state.stencilEnable;
-  m_stencilQueue.push(state);
-  record(SpriteCommand::Stencil, 0);
+  record(SpriteCommand::Stencil, 0, state);
 }
 
-void CGLSprite::setStencilValue(std::uint8_t value) {
+void SpriteRecorder::setStencilValue(std::uint8_t value) {
   if (value == m_stencilValue) return;
   m_stencilValue = value;
   record(SpriteCommand::StencilValue, value);
 }
 
-void CGLSprite::setTexture(std::uint32_t slot, const Texture& texture) {
+void SpriteRecorder::setTexture(std::uint32_t slot, const Texture& texture) {
   if (slot > 1) return;
-  if (texture.id() == m_textureId[slot] && !m_textureQueue[slot].empty()) return;
+  if (texture.id() == m_textureId[slot] && m_textureRecorded[slot]) return;
   m_textureId[slot] = texture.id();
-  record(SpriteCommand::Texture, slot);
-  m_textureQueue[slot].push(texture);
+  m_textureRecorded[slot] = true;
+  record(SpriteCommand::Texture, slot, texture);
 }
 
-void CGLSprite::pushState() { m_saved = Saved{m_blend, {m_sampler[0], m_sampler[1]}, m_stencil}; }
+void SpriteRecorder::pushState() { m_saved = Saved{m_blend, {m_sampler[0], m_sampler[1]}, m_stencil}; }
 
-void CGLSprite::popState() {
+void SpriteRecorder::popState() {
   if (!m_saved) return;
   // Through the setters, so that the replay switches back too.
   const Saved saved = *m_saved;
@@ -213,7 +198,7 @@ void CGLSprite::popState() {
 
 // ---- Straight-edged shapes ----
 
-void CGLSprite::drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, Color c0, Color c1, Color c2) {
+void SpriteRecorder::drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, Color c0, Color c1, Color c2) {
   const Room room = allocate(3, 3);
   if (!room.vertices) return;
   room.vertices[0] = Vertex(static_cast<float>(p0.x), static_cast<float>(p0.y), c0);
@@ -223,43 +208,7 @@ void CGLSprite::drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, Col
   commit(3, 3, DrawKind::Shape);
 }
 
-// Every quad comes through here, sprites and glyphs most of all: inline, with its indices
-// written out, so that each draw keeps its corners in registers. No room check beyond the
-// batch limits.
-inline void CGLSprite::writeQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3,
-                                 Color c0, Color c1, Color c2, Color c3, const Float4* uv, DrawKind kind) {
-  if (m_vertexCount + 4 > kMaxBatchVertices || m_indexCount + 6 > kMaxBatchIndices) closeBatch(true);
-  SpriteVertex* v = m_vertices.data() + m_vertexCount;
-  std::uint16_t* idx = m_indices.data() + m_indexCount;
-  v[0].position = p0;
-  v[1].position = p1;
-  v[2].position = p2;
-  v[3].position = p3;
-  v[0].color = c0;
-  v[1].color = c1;
-  v[2].color = c2;
-  v[3].color = c3;
-  if (uv) {
-    v[0].texcoord = {uv->left, uv->top};
-    v[1].texcoord = {uv->right, uv->top};
-    v[2].texcoord = {uv->left, uv->bottom};
-    v[3].texcoord = {uv->right, uv->bottom};
-  }
-  WriteQuadIndices(idx, static_cast<std::uint16_t>(m_vertexCount));
-  commit(4, 6, kind);
-}
-
-void CGLSprite::drawRect(const Float4& r, Color tl, Color tr, Color br, Color bl) {
-  writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, tl, tr, bl, br, nullptr,
-            DrawKind::Shape);
-}
-
-void CGLSprite::drawRect(const Float4& r, Color c) {
-  writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, c, c, c, c, nullptr,
-            DrawKind::Shape);
-}
-
-void CGLSprite::drawRectFrame(const Float4& r, float t, Color c) {
+void SpriteRecorder::drawRectFrame(const Float4& r, float t, Color c) {
   const Room room = allocate(8, 24);
   if (!room.vertices) return;
   SpriteVertex* v = room.vertices;
@@ -277,38 +226,14 @@ void CGLSprite::drawRectFrame(const Float4& r, float t, Color c) {
   commit(8, 24, DrawKind::Shape);
 }
 
-void CGLSprite::drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, Color c0,
-                         Color c1, Color c2, Color c3) {
-  writeQuad(p0, p1, p3, p2, c0, c1, c3, c2, nullptr, DrawKind::Shape);
-}
-
-void CGLSprite::drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, Color c) {
-  writeQuad(p0, p1, p3, p2, c, c, c, c, nullptr, DrawKind::Shape);
-}
-
-DrawKind CGLSprite::kindOf(const Texture& texture) const {
-  return texture.format() == TextureFormat::A8 ? DrawKind::Font : DrawKind::Sprite;
-}
-
-void CGLSprite::drawTexturedRect(const Texture& texture, const Float4& r, const Float4& uv, Color c) {
-  const DrawKind kind = useTexture(texture);
-  writeQuad({r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, c, c, c, c, &uv, kind);
-}
-
-void CGLSprite::drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
-                                 const Float2& p3, const Float4& uv, Color c) {
-  const DrawKind kind = useTexture(texture);
-  writeQuad(p0, p1, p3, p2, c, c, c, c, &uv, kind);
-}
-
-void CGLSprite::drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,
+void SpriteRecorder::drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,
                          std::span<const std::uint16_t> indices, std::optional<Float2> offset,
                          std::optional<Color> color) {
   if (indices.empty() || vertices.size() > kMaxBatchVertices) return;
   for (std::uint16_t i : indices) {
     if (i >= vertices.size()) {
       // An index past the mesh's own vertices would read another shape's, or garbage.
-      Log(LogLevel::Warning, "CGLSprite::drawMesh: インデックスが頂点の数を超えているため描画しません。");
+      Log(LogLevel::Warning, "SpriteRecorder::drawMesh: インデックスが頂点の数を超えているため描画しません。");
       return;
     }
   }
@@ -336,7 +261,7 @@ void CGLSprite::drawMesh(const Texture* texture, std::span<const SpriteVertex> v
 
 // ---- Curves and lines ----
 
-void CGLSprite::drawCircle(const Float2& centre, float radius, Color c) {
+void SpriteRecorder::drawCircle(const Float2& centre, float radius, Color c) {
   if (!Finite(centre) || !Finite(radius)) return;
   if (radius <= kTexturedCircleRadius) {
     drawTexturedRect(m_circle, {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius},
@@ -352,7 +277,7 @@ void CGLSprite::drawCircle(const Float2& centre, float radius, Color c) {
   commit(v, i, DrawKind::Shape);
 }
 
-void CGLSprite::drawCircleFrame(const Float2& centre, float innerRadius, float thickness, Color c) {
+void SpriteRecorder::drawCircleFrame(const Float2& centre, float innerRadius, float thickness, Color c) {
   if (!Finite(centre) || !Finite(innerRadius) || !Finite(thickness)) return;
   const std::int32_t n = tess::CircleQuality(innerRadius + thickness);
   const Room room = allocate(2 * n, 6 * n);
@@ -361,7 +286,7 @@ void CGLSprite::drawCircleFrame(const Float2& centre, float innerRadius, float t
   commit(2 * n, 6 * n, DrawKind::Shape);
 }
 
-void CGLSprite::drawCirclePie(const Float2& centre, float radius, float startAngle, float angle, Color c) {
+void SpriteRecorder::drawCirclePie(const Float2& centre, float radius, float startAngle, float angle, Color c) {
   if (!Finite(centre) || !Finite(radius) || !Finite(startAngle) || !Finite(angle)) return;
   angle = tess::ClampAngle(angle);
   if (angle == 0.0f) return;
@@ -373,7 +298,7 @@ void CGLSprite::drawCirclePie(const Float2& centre, float radius, float startAng
   commit(n + 1, 3 * (n - 1), DrawKind::Shape);
 }
 
-void CGLSprite::drawCircleArc(const Float2& centre, float radius, float startAngle, float angle, float thickness,
+void SpriteRecorder::drawCircleArc(const Float2& centre, float radius, float startAngle, float angle, float thickness,
                               Color c) {
   if (!Finite(centre) || !Finite(radius) || !Finite(startAngle) || !Finite(angle) || !Finite(thickness)) return;
   angle = tess::ClampAngle(angle);
@@ -385,7 +310,7 @@ void CGLSprite::drawCircleArc(const Float2& centre, float radius, float startAng
   commit(2 * n, 6 * (n - 1), DrawKind::Shape);
 }
 
-void CGLSprite::drawEllipse(const Float2& centre, float radiusX, float radiusY, Color c) {
+void SpriteRecorder::drawEllipse(const Float2& centre, float radiusX, float radiusY, Color c) {
   if (!Finite(centre) || !Finite(radiusX) || !Finite(radiusY)) return;
   const std::int32_t n = tess::FanSegments(std::max(std::fabs(radiusX), std::fabs(radiusY)));
   const Room room = allocate(n + 1, 3 * n);
@@ -394,7 +319,7 @@ void CGLSprite::drawEllipse(const Float2& centre, float radiusX, float radiusY, 
   commit(n + 1, 3 * n, DrawKind::Shape);
 }
 
-void CGLSprite::drawEllipseFrame(const Float2& centre, float radiusX, float radiusY, float thickness, Color c) {
+void SpriteRecorder::drawEllipseFrame(const Float2& centre, float radiusX, float radiusY, float thickness, Color c) {
   if (!Finite(centre) || !Finite(radiusX) || !Finite(radiusY) || !Finite(thickness)) return;
   const std::int32_t n =
       tess::CircleQuality(std::max(std::fabs(radiusX + thickness), std::fabs(radiusY + thickness)));
@@ -404,7 +329,7 @@ void CGLSprite::drawEllipseFrame(const Float2& centre, float radiusX, float radi
   commit(2 * n, 6 * n, DrawKind::Shape);
 }
 
-void CGLSprite::drawLine(const Float2& from, const Float2& to, float thickness, Color cFrom, Color cTo) {
+void SpriteRecorder::drawLine(const Float2& from, const Float2& to, float thickness, Color cFrom, Color cTo) {
   if (!Finite(from) || !Finite(to) || !Finite(thickness)) return;
   const Room room = allocate(4, 6);
   if (!room.vertices) return;
@@ -412,7 +337,7 @@ void CGLSprite::drawLine(const Float2& from, const Float2& to, float thickness, 
   commit(4, 6, DrawKind::Shape);
 }
 
-void CGLSprite::drawLineString(const Vec2* points, std::size_t count, std::optional<Float2> offset,
+void SpriteRecorder::drawLineString(const Vec2* points, std::size_t count, std::optional<Float2> offset,
                                float thickness, Color c, bool closed) {
   if (!Finite(thickness) || (offset && !Finite(*offset))) return;
   tess::LineStringPath(points, count, closed, m_pathScratch, m_pathPoints);
@@ -427,7 +352,5 @@ void CGLSprite::drawLineString(const Vec2* points, std::size_t count, std::optio
                         thickness, c, closed);
   commit(static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(i), DrawKind::Shape);
 }
-
-std::unique_ptr<IVoxilSprite> CreateSprite() { return std::make_unique<CGLSprite>(); }
 
 }  // namespace vxl

@@ -238,6 +238,11 @@ void CGLTexture::bindVertexStage(std::int32_t slot, std::uint32_t id) {
   if (t && m_gpu) m_gpu->bindTexture(platform::ShaderStage::Vertex, slot, t->texture);
 }
 
+platform::TextureHandle CGLTexture::deviceTexture(std::uint32_t id) const {
+  const auto t = m_table.get(id);
+  return t ? t->texture : platform::TextureHandle{};
+}
+
 std::unique_ptr<IVoxilTexture> CreateTexture() { return std::make_unique<CGLTexture>(); }
 
 // ---- The public classes ----

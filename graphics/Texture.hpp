@@ -64,6 +64,9 @@ class IVoxilTexture {
                        std::int32_t padding) = 0;
   virtual void bindPixelStage(std::int32_t slot, std::uint32_t id) = 0;
   virtual void bindVertexStage(std::int32_t slot, std::uint32_t id) = 0;
+  // The device's texture behind the id (the null texture's for an unknown one), for the batch
+  // renderer to bind.
+  virtual platform::TextureHandle deviceTexture(std::uint32_t id) const = 0;
 };
 
 class CGLTexture final : public IVoxilTexture {
@@ -89,6 +92,7 @@ class CGLTexture final : public IVoxilTexture {
                std::int32_t padding) override;
   void bindPixelStage(std::int32_t slot, std::uint32_t id) override;
   void bindVertexStage(std::int32_t slot, std::uint32_t id) override;
+  platform::TextureHandle deviceTexture(std::uint32_t id) const override;
 
  private:
   std::shared_ptr<GLTexture> make(const Image* image, std::int32_t width, std::int32_t height,

@@ -21,18 +21,20 @@ constexpr std::int32_t kDefaultFontSize = 10;
 
 void StepWindow(GUIData& window, GUIInput input, const GUIData* pointerOwner) {
   input.here = &window == pointerOwner;
-  DrawWindowFrame(window);
-  const GUIMetrics& metrics = window.metrics;
   // A hidden window is not drawn, so it takes no input either; its widgets still step, so that
   // one-frame flags end.
-  const bool acceptInput = metrics.enabled && metrics.shown;
+  const bool acceptInput = window.metrics.enabled && window.metrics.shown;
+  for (const auto& entry : window.widgets) entry.second->update(acceptInput, input);
+}
+
+void DrawWindow(const GUIData& window, GUIInput input, const GUIData* pointerOwner) {
+  input.here = &window == pointerOwner;
+  DrawWindowFrame(window);
+  const GUIMetrics& metrics = window.metrics;
+  if (!metrics.shown) return;
   const Point size(window.w, window.h);
-  for (const auto& entry : window.widgets) {
-    entry.second->update(acceptInput, input);
-    if (metrics.shown) entry.second->draw(window.style, metrics, size, input);
-  }
-  if (metrics.shown && !metrics.enabled && window.style.disabledOverlay)
-    window.rect().draw(*window.style.disabledOverlay);
+  for (const auto& entry : window.widgets) entry.second->draw(window.style, metrics, size, input);
+  if (!metrics.enabled && window.style.disabledOverlay) window.rect().draw(*window.style.disabledOverlay);
 }
 
 }  // namespace
@@ -71,19 +73,28 @@ std::uint32_t CGUI::create(const GUIStyle& style, const std::optional<Font>& fon
   return m_windows.add(std::move(window));
 }
 
-void CGUI::updateAndDraw() {
-  std::vector<std::shared_ptr<GUIData>> ordered;
-  ordered.reserve(m_windows.entries.size());
-  for (const auto& entry : m_windows.entries) ordered.push_back(entry.second);
-  SortForDrawing(ordered);
-  for (const auto& window : ordered)
-    if (!window->isNull) LayOut(*window);
-  const GUIInput input = GUIInput::Current();
-  const GUIData* pointerOwner = WindowUnderPointer(ordered, input.pos);
-  for (const auto& window : ordered)
-    if (!window->isNull) StepWindow(*window, input, pointerOwner);
+void CGUI::step(const GUIInput& input) {
+  m_stepped.clear();
+  for (const auto& entry : m_windows.entries)
+    if (!entry.second->isNull) m_stepped.push_back(entry.second);
+  SortForDrawing(m_stepped);
+  for (const auto& window : m_stepped) LayOut(*window);
+  m_input = input;
+  m_pointerOwner = WindowUnderPointer(m_stepped, input.pos);
+  for (const auto& window : m_stepped) StepWindow(*window, input, m_pointerOwner);
+}
+
+void CGUI::draw() {
+  for (const auto& window : m_stepped) DrawWindow(*window, m_input, m_pointerOwner);
   if (m_cursor)
-    m_cursor->draw(input.pos.x - m_cursorHotspot.x, input.pos.y - m_cursorHotspot.y, Color(255, 255, 255, 255));
+    m_cursor->draw(m_input.pos.x - m_cursorHotspot.x, m_input.pos.y - m_cursorHotspot.y, Color(255, 255, 255, 255));
+  // A window the game releases next is not kept alive by this frame.
+  m_stepped.clear();
+}
+
+void CGUI::updateAndDraw() {
+  step(GUIInput::Current());
+  draw();
 }
 
 void CGUI::setCursor(const std::optional<TextureRegion>& region, const Point& hotspot) {

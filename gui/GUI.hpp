@@ -15,8 +15,13 @@ class IVoxilGUI {
   virtual bool init() = 0;
   virtual std::uint32_t create(const GUIStyle& style, const std::optional<Font>& font) = 0;
   virtual void release(std::uint32_t id) = 0;
-  // Once per frame, inside the graphics device's GUI step: lays out, updates and draws every
-  // window, then the cursor texture.
+  // Once per frame, before the frame is composed: lays out every window and updates its widgets
+  // from the frame's input.
+  virtual void step(const GUIInput& input) = 0;
+  // Then, inside the graphics device's GUI step: records every window's drawing as the last step
+  // left it, then the cursor texture.
+  virtual void draw() = 0;
+  // Both, with the input component's state of this frame.
   virtual void updateAndDraw() = 0;
   virtual void setCursor(const std::optional<TextureRegion>& region, const Point& hotspot) = 0;
   virtual void setEnabled(std::uint32_t id, bool enabled) = 0;
@@ -65,9 +70,6 @@ class IVoxilGUI {
   virtual SliderState getSliderState(const GUI& gui, const String& name) = 0;
   virtual CheckBoxState getCheckBoxState(const GUI& gui, const String& name) = 0;
   virtual RadioButtonState getRadioButtonState(const GUI& gui, const String& name) = 0;
-
-  // The graphics device's GUI step calls it by this name.
-  void draw() { updateAndDraw(); }
 };
 
 class CGUI final : public IVoxilGUI {
@@ -77,6 +79,8 @@ class CGUI final : public IVoxilGUI {
   bool init() override;
   std::uint32_t create(const GUIStyle& style, const std::optional<Font>& font) override;
   void release(std::uint32_t id) override { m_windows.release(id); }
+  void step(const GUIInput& input) override;
+  void draw() override;
   void updateAndDraw() override;
   void setCursor(const std::optional<TextureRegion>& region, const Point& hotspot) override;
   void setEnabled(std::uint32_t id, bool enabled) override;
@@ -135,6 +139,11 @@ class CGUI final : public IVoxilGUI {
   std::optional<TextureRegion> m_cursor;
   Point m_cursorHotspot;
   std::uint64_t m_windowsMade = 0;
+  // What the last step saw: the windows in drawing order, the input, and the window under the
+  // pointer. The drawing that follows shows the widgets as that step left them.
+  std::vector<std::shared_ptr<GUIData>> m_stepped;
+  GUIInput m_input;
+  const GUIData* m_pointerOwner = nullptr;
 };
 
 std::unique_ptr<IVoxilGUI> CreateGUI();

@@ -49,7 +49,7 @@ constexpr double kOutside = -2000;
 void ReplayEvery(benchmark::State& state, std::int64_t& count, std::int64_t every) {
   if (++count % every) return;
   state.PauseTiming();
-  VoxilEngine::GetSprite()->render();
+  VoxilEngine::GetSprite()->render(VoxilEngine::GetGraphics()->getRenderTargetSize());
   if (count % (every * 50) == 0) System::Update();
   state.ResumeTiming();
 }
@@ -86,7 +86,7 @@ BENCHMARK(BM_RecordCachedGlyphAfresh);
 // text path writes each glyph's, without the font's lookup and layout.
 void BM_RecordOneQuad(benchmark::State& state) {
   const Texture texture(Image(16, 16, Color(255, 255, 255)));
-  CGLSprite* sprite = GLSprite();
+  SpriteRecorder* sprite = SpriteRecording();
   const Color white(255, 255, 255);
   const auto at = static_cast<float>(kOutside);
   std::int64_t n = 0;
@@ -209,7 +209,7 @@ void BenchMain() {
   System::Update();
   benchmark::Initialize(&gArgc, gArgv);
   benchmark::RunSpecifiedBenchmarks();
-  VoxilEngine::GetSprite()->render();
+  VoxilEngine::GetSprite()->render(VoxilEngine::GetGraphics()->getRenderTargetSize());
   FrameBenchmark();
   System::Exit();
 }

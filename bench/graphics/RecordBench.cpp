@@ -19,7 +19,7 @@ void BM_RecordRect(benchmark::State& state) {
     sprite.drawRect({10.0f, 20.0f, 18.0f, 28.0f}, color);
     if (++count == 4096) {  // one full batch, then start over as a frame would
       state.PauseTiming();
-      sprite.render();
+      sprite.render({800, 600});
       count = 0;
       state.ResumeTiming();
     }
@@ -38,7 +38,7 @@ void BM_RecordTexturedSprite(benchmark::State& state) {
     sprite.drawTexturedRect(texture, {10.0f, 20.0f, 42.0f, 52.0f}, {0, 0, 1, 1}, color);
     if (++count == 4096) {
       state.PauseTiming();
-      sprite.render();
+      sprite.render({800, 600});
       count = 0;
       state.ResumeTiming();
     }
@@ -56,7 +56,7 @@ void BM_ReplayPerBatch(benchmark::State& state) {
     state.PauseTiming();
     for (int i = 0; i < 4096; ++i) sprite.drawRect({10.0f, 20.0f, 18.0f, 28.0f}, color);
     state.ResumeTiming();
-    sprite.render();
+    sprite.render({800, 600});
   }
 }
 BENCHMARK(BM_ReplayPerBatch);

@@ -173,7 +173,7 @@ TEST(TextDrawTest, TextStaysCorrectWhileTheAtlasFillsAgainAndAgain) {
 
 // The quads one draw adds to the open batch, as position, texture coordinate and colour.
 std::vector<float> RecordedQuads(const std::function<void()>& draw) {
-  CGLSprite* sprite = GLSprite();
+  SpriteRecorder* sprite = SpriteRecording();
   const std::uint32_t before = sprite->openVertexCount();
   draw();
   std::vector<float> out;

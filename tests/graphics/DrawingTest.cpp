@@ -20,6 +20,7 @@
 #include "support/RunFolder.hpp"
 #include "vxl/Geometry.hpp"
 #include "vxl/Graphics.hpp"
+#include "vxl/Graphics2D.hpp"
 #include "vxl/Image.hpp"
 #include "vxl/System.hpp"
 #include "vxl/Texture.hpp"
@@ -191,6 +192,27 @@ TEST(Drawing, LaterDrawingCoversEarlierDrawing) {
   EXPECT_TRUE(Near(f.at(150, 150), Color(0, 0, 255)));
 }
 
+// A frame of several batches: each batch's draws come from its own geometry, and a state or
+// texture set in a later batch applies there and only from there on.
+TEST(Drawing, AFrameOfSeveralBatchesDrawsEachInItsPlace) {
+  const Frame f = DrawAndCapture([] {
+    for (int i = 0; i < 4096; ++i) Rect(100, 100, 40, 40).draw(kRed);  // fills the first batch
+    Rect(200, 100, 40, 40).draw(Color(0, 255, 0));                       // the second one's first
+    BlendState additive;
+    additive.dest = Blend::One;
+    Graphics2D::SetBlendState(additive);
+    const Texture white(Image(8, 8, Color(255, 255, 255)));
+    for (int i = 0; i < 4096; ++i) white(40, 40).draw(300, 100, Color(0, 0, 64));  // into the third
+    Graphics2D::SetBlendState(BlendState{});
+    Rect(400, 100, 40, 40).draw(Color(0, 0, 255));
+  });
+  EXPECT_TRUE(Near(f.at(120, 120), kRed));
+  EXPECT_TRUE(Near(f.at(220, 120), Color(0, 255, 0)));
+  EXPECT_TRUE(Near(f.at(320, 120), Color(11, 22, 255)));  // blue added up to full, over the clear colour
+  EXPECT_TRUE(Near(f.at(420, 120), Color(0, 0, 255)));
+  EXPECT_TRUE(Near(f.at(320, 200), kClear, 0));
+}
+
 TEST(Drawing, TheNullTextureIsYellow) {
   const Frame f = DrawAndCapture([] {
     const Texture failed(Image(), false);  // an empty image makes no texture
@@ -245,7 +267,7 @@ TEST(Drawing, ATextureReleasedBeforeTheReplayStillDraws) {
       const Texture green(Image(8, 8, Color(0, 255, 0)));
       green(8, 8).draw(200, 200);  // drawn at 8 x 8 ...
     }  // ... and its last copy is gone before the frame is composed
-    textureCount = GLSprite()->queuedTextureCount();
+    textureCount = SpriteRecording()->queuedTextureCount();
   });
   EXPECT_EQ(textureCount, 1u);
   EXPECT_TRUE(Near(f.at(204, 204), Color(0, 255, 0)));

@@ -16,7 +16,7 @@ class RecordingSprite final : public IVoxilSprite {
   // What the shapes do not use records nothing.
   bool init(platform::Gpu&) override { return true; }
   bool hasQueuedDraws() const override { return false; }
-  bool render() override { return true; }
+  bool render(Point) override { return true; }
   void setTransform(const Vec2&, const Vec2&) override {}
   SpriteTransform getTransform() const override { return {}; }
   void setBlendState(const BlendState&) override {}

@@ -22,14 +22,14 @@ TEST(SpriteMemory, ABusyFramesBatchesAreGivenBackAfterQuietFrames) {
   CGLSprite s;
   ASSERT_TRUE(s.createBuffers(*gpu));
   DrawBatches(s, 6);
-  ASSERT_TRUE(s.render());
-  EXPECT_GE(s.retainedBatchCount(), 6u);
+  ASSERT_TRUE(s.render({800, 600}));
+  EXPECT_GE(s.recorder().retainedBatchCount(), 6u);
   // Quiet frames of one batch each: kept until a whole measuring run has been quiet.
   for (std::uint32_t frame = 0; frame < 2 * BatchQueue::kTrimFrames; ++frame) {
     s.drawRect(kRect, kRed);
-    ASSERT_TRUE(s.render());
+    ASSERT_TRUE(s.render({800, 600}));
   }
-  EXPECT_LE(s.retainedBatchCount(), 1u);
+  EXPECT_LE(s.recorder().retainedBatchCount(), 1u);
 }
 
 TEST(SpriteMemory, BatchesStillNeededAreKept) {
@@ -39,8 +39,8 @@ TEST(SpriteMemory, BatchesStillNeededAreKept) {
   // Every tenth frame is busy: its batches must not be freed and reallocated in between.
   for (std::uint32_t frame = 0; frame < 3 * BatchQueue::kTrimFrames; ++frame) {
     DrawBatches(s, frame % 10 == 0 ? 3 : 0);
-    ASSERT_TRUE(s.render());
-    EXPECT_GE(s.retainedBatchCount(), 3u) << frame;
+    ASSERT_TRUE(s.render({800, 600}));
+    EXPECT_GE(s.recorder().retainedBatchCount(), 3u) << frame;
   }
 }
 
@@ -50,13 +50,13 @@ TEST(SpriteMemory, TheCommandListShrinksBackAfterABusyFrame) {
   ASSERT_TRUE(s.createBuffers(*gpu));
   // Alternating states record a command each: far more than a quiet frame's.
   for (int i = 0; i < 50000; ++i) s.setStencilValue(static_cast<std::uint8_t>(1 + i % 2));
-  ASSERT_TRUE(s.render());
-  EXPECT_GE(s.commandCapacity(), 50000u);
+  ASSERT_TRUE(s.render({800, 600}));
+  EXPECT_GE(s.recorder().commandCapacity(), 50000u);
   for (std::uint32_t frame = 0; frame < 2 * BatchQueue::kTrimFrames; ++frame) {
     s.drawRect(kRect, kRed);
-    ASSERT_TRUE(s.render());
+    ASSERT_TRUE(s.render({800, 600}));
   }
-  EXPECT_LE(s.commandCapacity(), 4 * CGLSprite::kCommandReserve);
+  EXPECT_LE(s.recorder().commandCapacity(), 4 * SpriteRecorder::kCommandReserve);
 }
 
 }  // namespace

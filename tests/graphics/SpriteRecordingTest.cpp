@@ -1,12 +1,12 @@
-// What the 2D renderer records: commands, merging, batches, state queues, and the shapes it
-// refuses. Pure logic: the renderer records without a device.
+// What the 2D renderer records: commands and the states they carry, merging, batches, and the
+// shapes it refuses. Pure logic: the recorder knows neither the engine nor a device.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "graphics/Sprite.hpp"
+#include "graphics/SpriteRecorder.hpp"
 #include "graphics/Tessellation.hpp"
 
 namespace vxl {
@@ -14,13 +14,14 @@ namespace {
 
 using C = SpriteCommand;
 
-// What every frame starts with: the current state recorded again.
+// What every frame starts with: the current state recorded again (here the defaults).
 const std::vector<C> kFramePrefix = {
-    {C::NextBatch, 0}, {C::Transform, 0}, {C::Pipeline, 0}, {C::Blend, 0},
-    {C::Sampler, 0},   {C::Sampler, 1},   {C::Stencil, 0},   {C::StencilValue, 0},
+    {C::NextBatch, 0},          {C::Transform, 0, SpriteTransform{}}, {C::Pipeline, 0},
+    {C::Blend, 0, BlendState{}}, {C::Sampler, 0, SamplerState{}},     {C::Sampler, 1, SamplerState{}},
+    {C::Stencil, 0, StencilState{}}, {C::StencilValue, 0},
 };
 
-std::vector<C> AfterPrefix(const CGLSprite& s) {
+std::vector<C> AfterPrefix(const SpriteRecorder& s) {
   const auto& all = s.commands();
   EXPECT_GE(all.size(), kFramePrefix.size());
   EXPECT_TRUE(std::equal(kFramePrefix.begin(), kFramePrefix.end(), all.begin()));
@@ -31,7 +32,7 @@ const Float4 kRect{10, 10, 20, 20};
 const Color kRed(255, 0, 0);
 
 TEST(SpriteRecording, ConsecutiveRectsMergeIntoOneDraw) {
-  CGLSprite s;
+  SpriteRecorder s;
   s.drawRect(kRect, kRed);
   s.drawRect(kRect, kRed);
   EXPECT_EQ(AfterPrefix(s), (std::vector<C>{{C::Pipeline, 1}, {C::Draw, 12}}));
@@ -43,25 +44,26 @@ TEST(SpriteRecording, ConsecutiveRectsMergeIntoOneDraw) {
 }
 
 TEST(SpriteRecording, ATexturedRectSwitchesPipelinesBothWays) {
-  CGLSprite s;
+  SpriteRecorder s;
   s.drawRect(kRect, kRed);
   s.drawTexturedRect(Texture(), kRect, {0, 0, 1, 1}, kRed);
   s.drawRect(kRect, kRed);
-  EXPECT_EQ(AfterPrefix(s), (std::vector<C>{{C::Pipeline, 1}, {C::Draw, 6}, {C::Texture, 0}, {C::Pipeline, 2},
-                                            {C::Draw, 6}, {C::Pipeline, 1}, {C::Draw, 6}}));
+  EXPECT_EQ(AfterPrefix(s), (std::vector<C>{{C::Pipeline, 1}, {C::Draw, 6}, {C::Texture, 0, Texture()},
+                                            {C::Pipeline, 2}, {C::Draw, 6}, {C::Pipeline, 1}, {C::Draw, 6}}));
 }
 
 TEST(SpriteRecording, AFullBatchClosesBeforeTheShapeThatDoesNotFit) {
-  CGLSprite s;
+  SpriteRecorder s;
   for (int i = 0; i < 4097; ++i) s.drawRect(kRect, kRed);
-  EXPECT_EQ(AfterPrefix(s), (std::vector<C>{{C::Pipeline, 1}, {C::Draw, 4096 * 6}, {C::NextBatch, 0},
+  // The NextBatch command names the batch it starts: the frame's second.
+  EXPECT_EQ(AfterPrefix(s), (std::vector<C>{{C::Pipeline, 1}, {C::Draw, 4096 * 6}, {C::NextBatch, 1},
                                             {C::Draw, 6}}));
   EXPECT_EQ(s.closedBatchCount(), 1u);
   EXPECT_EQ(s.openVertexCount(), 4u);
 }
 
 TEST(SpriteRecording, RedundantStateIsRecordedOnce) {
-  CGLSprite s;
+  SpriteRecorder s;
   BlendState additive;
   additive.dest = Blend::One;
   s.setBlendState(additive);
@@ -69,24 +71,25 @@ TEST(SpriteRecording, RedundantStateIsRecordedOnce) {
   s.setBlendState(BlendState{});  // back to the default: a change again
   s.setStencilValue(0);           // unchanged
   s.setStencilValue(3);
-  EXPECT_EQ(AfterPrefix(s), (std::vector<C>{{C::Blend, 0}, {C::Blend, 0}, {C::StencilValue, 3}}));
+  EXPECT_EQ(AfterPrefix(s),
+            (std::vector<C>{{C::Blend, 0, additive}, {C::Blend, 0, BlendState{}}, {C::StencilValue, 3}}));
 }
 
 TEST(SpriteRecording, TheStencilModePicksTheStencilPipelines) {
-  CGLSprite s;
+  SpriteRecorder s;
   StencilState marking;
   marking.stencilEnable = true;
   marking.useStencilShaders = true;
   s.setStencilState(marking);
   s.drawRect(kRect, kRed);
   s.drawTexturedRect(Texture(), kRect, {0, 0, 1, 1}, kRed);
-  EXPECT_EQ(AfterPrefix(s), (std::vector<C>{{C::Stencil, 0}, {C::Pipeline, 3}, {C::Draw, 6}, {C::Texture, 0},
-                                            {C::Pipeline, 4}, {C::Draw, 6}}));
+  EXPECT_EQ(AfterPrefix(s), (std::vector<C>{{C::Stencil, 0, marking}, {C::Pipeline, 3}, {C::Draw, 6},
+                                            {C::Texture, 0, Texture()}, {C::Pipeline, 4}, {C::Draw, 6}}));
 }
 
 // The GUI's states must not stay in force for the game's drawing of the next frame.
 TEST(SpriteRecording, PopStateRecordsTheRestoredStates) {
-  CGLSprite s;
+  SpriteRecorder s;
   BlendState game;
   game.dest = Blend::One;
   s.setBlendState(game);
@@ -94,10 +97,11 @@ TEST(SpriteRecording, PopStateRecordsTheRestoredStates) {
   s.setBlendState(BlendState{});
   s.setSamplerState(0, SamplerState::Of(Filter::Point, Address::Clamp));
   s.popState();
-  EXPECT_EQ(s.getBlendState(), game);
-  EXPECT_EQ(s.getSamplerState(0), SamplerState{});
-  EXPECT_EQ(AfterPrefix(s), (std::vector<C>{{C::Blend, 0}, {C::Blend, 0}, {C::Sampler, 0}, {C::Blend, 0},
-                                            {C::Sampler, 0}}));
+  EXPECT_EQ(s.blendState(), game);
+  EXPECT_EQ(s.samplerState(0), SamplerState{});
+  const SamplerState point = SamplerState::Of(Filter::Point, Address::Clamp);
+  EXPECT_EQ(AfterPrefix(s), (std::vector<C>{{C::Blend, 0, game}, {C::Blend, 0, BlendState{}}, {C::Sampler, 0, point},
+                                            {C::Blend, 0, game}, {C::Sampler, 0, SamplerState{}}}));
 }
 
 // ---- Shapes the batch cannot hold, and meshes ----
@@ -116,7 +120,7 @@ TEST(SpriteRecording, OversizedOrBrokenMeshesDrawNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CGLSprite s;
+    SpriteRecorder s;
     const std::vector<SpriteVertex> vertices(c.vertices);
     s.drawMesh(nullptr, vertices, c.indices, std::nullopt, std::nullopt);
     EXPECT_EQ(AfterPrefix(s), std::vector<C>{});
@@ -125,7 +129,7 @@ TEST(SpriteRecording, OversizedOrBrokenMeshesDrawNothing) {
 }
 
 TEST(SpriteRecording, AMeshTakesItsOffsetAndColour) {
-  CGLSprite s;
+  SpriteRecorder s;
   s.drawRect(kRect, kRed);  // the mesh's indices must be moved past these 4 vertices
   std::vector<SpriteVertex> vertices(3);
   vertices[1].position = {10, 0};
@@ -140,7 +144,7 @@ TEST(SpriteRecording, AMeshTakesItsOffsetAndColour) {
 }
 
 TEST(SpriteRecording, ALineStringLargerThanABatchIsRefused) {
-  CGLSprite s;
+  SpriteRecorder s;
   std::vector<Vec2> points;
   for (int i = 0; i < 9000; ++i) points.push_back({i * 1.0, (i % 2) * 1.0});  // 2 x 9000 vertices
   s.drawLineString(points.data(), points.size(), std::nullopt, 1, kRed, false);
@@ -164,32 +168,32 @@ TEST(Tessellation, SegmentCounts) {
 
 struct ShapeCase {
   const char* name;
-  void (*draw)(CGLSprite&);
+  void (*draw)(SpriteRecorder&);
   std::uint32_t vertices;
   std::uint32_t indices;
   std::uint32_t kind;  // the pipeline it selects
 };
 
 const ShapeCase kShapeCases[] = {
-    {"CircleOfRadius32IsATexturedSquare", [](CGLSprite& s) { s.drawCircle({50, 50}, 32, kRed); }, 4, 6, 2},
-    {"CircleOfRadius32_5IsAFanOf25", [](CGLSprite& s) { s.drawCircle({50, 50}, 32.5f, kRed); }, 26, 75, 1},
-    {"ThinRingHas4Segments", [](CGLSprite& s) { s.drawCircleFrame({50, 50}, 0.5f, 0.5f, kRed); }, 8, 24, 1},
+    {"CircleOfRadius32IsATexturedSquare", [](SpriteRecorder& s) { s.drawCircle({50, 50}, 32, kRed); }, 4, 6, 2},
+    {"CircleOfRadius32_5IsAFanOf25", [](SpriteRecorder& s) { s.drawCircle({50, 50}, 32.5f, kRed); }, 26, 75, 1},
+    {"ThinRingHas4Segments", [](SpriteRecorder& s) { s.drawCircleFrame({50, 50}, 0.5f, 0.5f, kRed); }, 8, 24, 1},
     {"PieOfAngle7IsClampedToAWholeCircle",
-     [](CGLSprite& s) { s.drawCirclePie({50, 50}, 100, 0, 7, kRed); }, 41, 117, 1},
-    {"ArcOfRadius100", [](CGLSprite& s) { s.drawCircleArc({50, 50}, 90, 0, 1, 10, kRed); }, 80, 234, 1},
-    {"EllipseUsesTheLargerRadius", [](CGLSprite& s) { s.drawEllipse({50, 50}, 10, -100, kRed); }, 41, 120, 1},
-    {"EllipseFrame", [](CGLSprite& s) { s.drawEllipseFrame({50, 50}, 90, 10, 10, kRed); }, 80, 240, 1},
-    {"Line", [](CGLSprite& s) { s.drawLine({0, 0}, {10, 0}, 2, kRed, kRed); }, 4, 6, 1},
-    {"RectFrame", [](CGLSprite& s) { s.drawRectFrame(kRect, 1, kRed); }, 8, 24, 1},
-    {"Triangle", [](CGLSprite& s) { s.drawTriangle({0, 0}, {1, 0}, {0, 1}, kRed, kRed, kRed); }, 3, 3, 1},
+     [](SpriteRecorder& s) { s.drawCirclePie({50, 50}, 100, 0, 7, kRed); }, 41, 117, 1},
+    {"ArcOfRadius100", [](SpriteRecorder& s) { s.drawCircleArc({50, 50}, 90, 0, 1, 10, kRed); }, 80, 234, 1},
+    {"EllipseUsesTheLargerRadius", [](SpriteRecorder& s) { s.drawEllipse({50, 50}, 10, -100, kRed); }, 41, 120, 1},
+    {"EllipseFrame", [](SpriteRecorder& s) { s.drawEllipseFrame({50, 50}, 90, 10, 10, kRed); }, 80, 240, 1},
+    {"Line", [](SpriteRecorder& s) { s.drawLine({0, 0}, {10, 0}, 2, kRed, kRed); }, 4, 6, 1},
+    {"RectFrame", [](SpriteRecorder& s) { s.drawRectFrame(kRect, 1, kRed); }, 8, 24, 1},
+    {"Triangle", [](SpriteRecorder& s) { s.drawTriangle({0, 0}, {1, 0}, {0, 1}, kRed, kRed, kRed); }, 3, 3, 1},
     {"ClosedSquareLineString",
-     [](CGLSprite& s) {
+     [](SpriteRecorder& s) {
        const Vec2 square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
        s.drawLineString(square, 4, std::nullopt, 2, kRed, true);
      },
      8, 24, 1},
     {"OpenSquareLineString",
-     [](CGLSprite& s) {
+     [](SpriteRecorder& s) {
        const Vec2 square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
        s.drawLineString(square, 4, std::nullopt, 2, kRed, false);
      },
@@ -199,7 +203,7 @@ const ShapeCase kShapeCases[] = {
 class ShapeCounts : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ShapeCounts, VerticesIndicesAndPipeline) {
-  CGLSprite s;
+  SpriteRecorder s;
   GetParam().draw(s);
   EXPECT_EQ(s.openVertexCount(), GetParam().vertices);
   EXPECT_EQ(s.openIndexCount(), GetParam().indices);
@@ -213,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeCounts, testing::ValuesIn(kShapeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Tessellation, LinesAreWrittenWhereTheyShouldBe) {
-  CGLSprite s;
+  SpriteRecorder s;
   s.drawLine({10, 10}, {20, 10}, 2, kRed, Color(0, 0, 255));
   const SpriteVertex* v = s.openVertices();
   EXPECT_EQ(v[0].position, Float2(9.5f, 9.5f));
@@ -228,7 +232,7 @@ TEST(Tessellation, DegenerateInputDrawsNothingOrStaysFinite) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   {
-    CGLSprite s;
+    SpriteRecorder s;
     s.drawCircle({0, 0}, nan, kRed);
     s.drawCircle({inf, 0}, 50, kRed);
     s.drawCircleFrame({0, 0}, inf, 1, kRed);
@@ -243,7 +247,7 @@ TEST(Tessellation, DegenerateInputDrawsNothingOrStaysFinite) {
   }
   {
     // An exact reversal, and a slow drift of points each closer than 0.1 to the previous one.
-    CGLSprite s;
+    SpriteRecorder s;
     std::vector<Vec2> path = {{0, 0}, {10, 0}, {0, 0}};
     for (int i = 1; i <= 20; ++i) path.push_back({0, i * 0.09});
     s.drawLineString(path.data(), path.size(), Float2(1, 1), 2, kRed, false);
