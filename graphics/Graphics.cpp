@@ -211,21 +211,31 @@ void CGLGraphics::beginFrame() {
   const auto start = m_timeStages ? StageClock::now() : StageClock::time_point();
   const ColorF& c = m_mainClearColor;
   m_gpu->clear(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a));
+  m_frameBegun = true;
   if (m_timeStages) m_stageTimes.clear = SecondsSince(start);
 }
 
-void CGLGraphics::drawGUI() {
-  // The GUI draws with its own states and leaves the game's as they were.
+void DrawWithEngineStates(const std::function<void()>& draw) {
   IVoxilSprite* sprite = VoxilEngine::GetSprite();
+  if (!sprite) return;
   sprite->pushState();
+  sprite->setTransform({1, 1}, {0, 0});
   sprite->setBlendState(BlendState{});
   sprite->setSamplerState(0, SamplerState::Of(Filter::Linear, Address::Wrap));
   sprite->setStencilState(StencilState{});
-  VoxilEngine::GetGUI()->draw();
+  sprite->setStencilValue(0);
+  draw();
   sprite->popState();
 }
 
-bool CGLGraphics::flush2D() { return VoxilEngine::GetSprite()->render(m_targetSize); }
+void CGLGraphics::drawGUI() {
+  DrawWithEngineStates([] { VoxilEngine::GetGUI()->draw(); });
+}
+
+// Draws the recording so far into the frame, mid-frame (before a texture it samples changes).
+// Before the first frame is begun there is nothing to draw into: what was recorded then waits
+// for that frame.
+bool CGLGraphics::flush2D() { return !m_frameBegun || VoxilEngine::GetSprite()->render(m_targetSize); }
 
 bool CGLGraphics::compose() {
   // No 3D work on this platform: the 2D frame goes straight into "Main".
@@ -269,6 +279,7 @@ bool CGLGraphics::present() {
   }
   const auto start = m_timeStages ? StageClock::now() : StageClock::time_point();
   const bool presented = m_gpu->present();
+  m_frameBegun = false;
   if (m_timeStages) m_stageTimes.present = SecondsSince(start);
   if (!presented) {
     Log(LogLevel::Error, "D3D11SwapChain::present() : SDL_GL_SwapWindow() Failed");

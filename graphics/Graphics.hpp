@@ -3,6 +3,7 @@
 // state caches the 2D renderer switches between, and the frame's clear, composition and
 // presentation with vertical sync.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -139,6 +140,7 @@ class CGLGraphics final : public IVoxilGraphics {
   bool m_screenshotRequested = false;
   String m_screenshotPath;
   Image m_screenImage;
+  bool m_frameBegun = false;  // cleared and not yet presented: draws may go into it
   bool m_timeStages = false;
   FrameStageTimes m_stageTimes;
 
@@ -148,5 +150,10 @@ class CGLGraphics final : public IVoxilGraphics {
 };
 
 std::unique_ptr<IVoxilGraphics> CreateGraphics();
+
+// Records `draw` with the engine's own states (no transform, alpha blending, linear sampling
+// with wrapping, no stencil) whatever the game left, and gives the game its states back after:
+// the GUI and the print console look and take clicks the same under any game state.
+void DrawWithEngineStates(const std::function<void()>& draw);
 
 }  // namespace vxl

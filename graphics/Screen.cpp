@@ -98,9 +98,11 @@ void CScreen::draw(bool forced) {
   const std::int32_t rows = std::max(Window::Height() / 24, 5);
   m_text = ConsoleText(m_current, m_history, columns, rows);
   if (!m_text.empty()) {
-    // A one-pixel shadow keeps the text readable on any background.
-    (*m_font)(m_text).draw(11, 11, Color(0, 0, 0, 255));
-    (*m_font)(m_text).draw(10, 10, Color(255, 255, 255, 255));
+    DrawWithEngineStates([this] {
+      // A one-pixel shadow keeps the text readable on any background.
+      (*m_font)(m_text).draw(11, 11, Color(0, 0, 0, 255));
+      (*m_font)(m_text).draw(10, 10, Color(255, 255, 255, 255));
+    });
   }
   m_dirty = false;
 }

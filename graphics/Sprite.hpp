@@ -40,7 +40,8 @@ class IVoxilSprite {
   virtual StencilState getStencilState() const = 0;
   virtual void setStencilValue(std::uint8_t value) = 0;
   virtual std::uint8_t getStencilValue() const = 0;
-  // Saves blend, sampler and stencil states; popState puts them back (recording the changes).
+  // Saves the transform, blend, sampler and stencil states and the stencil value; popState puts
+  // them back (recording the changes).
   virtual void pushState() = 0;
   virtual void popState() = 0;
 

@@ -142,6 +142,12 @@ std::size_t SpriteRecorder::queuedTextureCount() const {
   }));
 }
 
+bool SpriteRecorder::samples(std::uint32_t textureId) const {
+  return std::any_of(m_commands.begin(), m_commands.end(), [&](const SpriteCommand& c) {
+    return c.kind == CommandKind::Texture && std::get<Texture>(c.payload).id() == textureId;
+  });
+}
+
 // ---- State ----
 
 void SpriteRecorder::setTransform(const SpriteTransform& t) {
@@ -183,17 +189,21 @@ void SpriteRecorder::setTexture(std::uint32_t slot, const Texture& texture) {
   record(SpriteCommand::Texture, slot, texture);
 }
 
-void SpriteRecorder::pushState() { m_saved = Saved{m_blend, {m_sampler[0], m_sampler[1]}, m_stencil}; }
+void SpriteRecorder::pushState() {
+  m_saved = Saved{m_transform, m_blend, {m_sampler[0], m_sampler[1]}, m_stencil, m_stencilValue};
+}
 
 void SpriteRecorder::popState() {
   if (!m_saved) return;
   // Through the setters, so that the replay switches back too.
   const Saved saved = *m_saved;
   m_saved.reset();
+  setTransform(saved.transform);
   setBlendState(saved.blend);
   setSamplerState(0, saved.sampler[0]);
   setSamplerState(1, saved.sampler[1]);
   setStencilState(saved.stencil);
+  setStencilValue(saved.stencilValue);
 }
 
 // ---- Straight-edged shapes ----
@@ -229,34 +239,73 @@ void SpriteRecorder::drawRectFrame(const Float4& r, float t, Color c) {
 void SpriteRecorder::drawMesh(const Texture* texture, std::span<const SpriteVertex> vertices,
                          std::span<const std::uint16_t> indices, std::optional<Float2> offset,
                          std::optional<Color> color) {
-  if (indices.empty() || vertices.size() > kMaxBatchVertices) return;
+  if (indices.empty()) return;
+  if (indices.size() % 3 != 0) {
+    Log(LogLevel::Warning, "CGLSprite::drawMesh: インデックスの数が 3 の倍数ではないため描画しません。");
+    return;
+  }
   for (std::uint16_t i : indices) {
     if (i >= vertices.size()) {
       // An index past the mesh's own vertices would read another shape's, or garbage.
-      Log(LogLevel::Warning, "SpriteRecorder::drawMesh: インデックスが頂点の数を超えているため描画しません。");
+      Log(LogLevel::Warning, "CGLSprite::drawMesh: インデックスが頂点の数を超えているため描画しません。");
       return;
     }
   }
-  const auto v = static_cast<std::uint32_t>(vertices.size());
-  if (indices.size() > kMaxBatchIndices) {
-    allocate(v, static_cast<std::uint32_t>(std::min<std::size_t>(indices.size(), 0xFFFFFFFF)));  // logs
-    return;
-  }
-  const auto n = static_cast<std::uint32_t>(indices.size());
-  const DrawKind kind = texture ? useTexture(*texture) : DrawKind::Shape;
-  const Room room = allocate(v, n);
-  if (!room.vertices) return;
-  for (std::uint32_t k = 0; k < v; ++k) {
-    SpriteVertex vertex = vertices[k];
+  auto place = [&](SpriteVertex vertex) {
     if (offset) {
       vertex.position.x += offset->x;
       vertex.position.y += offset->y;
     }
     if (color) vertex.color = *color;
-    room.vertices[k] = vertex;
+    return vertex;
+  };
+  const DrawKind kind = texture ? useTexture(*texture) : DrawKind::Shape;
+  // Indices are 16-bit, so a mesh never uses more vertices than they can name.
+  const std::size_t used = std::min<std::size_t>(vertices.size(), 0x10000);
+  if (used > kMaxBatchVertices || indices.size() > kMaxBatchIndices) {
+    m_pieceVertices.resize(used);
+    for (std::size_t k = 0; k < used; ++k) m_pieceVertices[k] = place(vertices[k]);
+    drawInPieces(m_pieceVertices, indices, kind);
+    return;
   }
+  const auto v = static_cast<std::uint32_t>(used);
+  const auto n = static_cast<std::uint32_t>(indices.size());
+  const Room room = allocate(v, n);
+  if (!room.vertices) return;
+  for (std::uint32_t k = 0; k < v; ++k) room.vertices[k] = place(vertices[k]);
   for (std::uint32_t k = 0; k < n; ++k) room.indices[k] = static_cast<std::uint16_t>(room.base + indices[k]);
   commit(v, n, kind);
+}
+
+// A shape larger than a batch goes in pieces, a batch each: every piece takes the triangles that
+// fit with the vertices they use, so the shape looks as it would drawn whole.
+void SpriteRecorder::drawInPieces(std::span<const SpriteVertex> vertices, std::span<const std::uint16_t> indices,
+                                  DrawKind kind) {
+  constexpr std::int32_t kNotInPiece = -1;
+  m_pieceSlot.assign(vertices.size(), kNotInPiece);
+  std::vector<std::uint16_t> inPiece;  // the shape's vertices this piece has taken
+  std::size_t next = 0;
+  while (next + 3 <= indices.size()) {
+    if (m_vertexCount + 3 > kMaxBatchVertices || m_indexCount + 3 > kMaxBatchIndices) closeBatch(true);
+    std::uint32_t v = 0, n = 0;
+    for (; next + 3 <= indices.size(); next += 3) {
+      std::uint32_t fresh = 0;
+      for (std::size_t k = 0; k < 3; ++k) fresh += m_pieceSlot[indices[next + k]] == kNotInPiece ? 1 : 0;
+      if (m_vertexCount + v + fresh > kMaxBatchVertices || m_indexCount + n + 3 > kMaxBatchIndices) break;
+      for (std::size_t k = 0; k < 3; ++k) {
+        const std::uint16_t i = indices[next + k];
+        if (m_pieceSlot[i] == kNotInPiece) {
+          m_pieceSlot[i] = static_cast<std::int32_t>(m_vertexCount + v);
+          m_vertices[m_vertexCount + v++] = vertices[i];
+          inPiece.push_back(i);
+        }
+        m_indices[m_indexCount + n++] = static_cast<std::uint16_t>(m_pieceSlot[i]);
+      }
+    }
+    commit(v, n, kind);
+    for (std::uint16_t i : inPiece) m_pieceSlot[i] = kNotInPiece;
+    inPiece.clear();
+  }
 }
 
 // ---- Curves and lines ----
@@ -345,8 +394,22 @@ void SpriteRecorder::drawLineString(const Vec2* points, std::size_t count, std::
   if (m < 2) return;
   const std::size_t v = 2 * m;
   const std::size_t i = 6 * (closed ? m : m - 1);
-  const Room room = allocate(static_cast<std::uint32_t>(std::min<std::size_t>(v, 0xFFFFFFFF)),
-                             static_cast<std::uint32_t>(std::min<std::size_t>(i, 0xFFFFFFFF)));
+  if (v > kMaxBatchVertices || i > kMaxBatchIndices) {
+    if (v > 0x10000) {
+      // Past what 16-bit indices can name even in pieces.
+      Log(LogLevel::Warning, "CGLSprite: 1 回の描画が大きすぎるため描画しません。 (頂点 " + std::to_string(v) +
+                                 ", インデックス " + std::to_string(i) + ")");
+      return;
+    }
+    // Written whole, then drawn in pieces: the joins are those of the whole line.
+    m_pieceVertices.resize(v);
+    m_pieceIndices.resize(i);
+    tess::WriteLineString(m_pieceVertices.data(), m_pieceIndices.data(), 0, m_pathPoints, offset.value_or(Float2()),
+                          thickness, c, closed);
+    drawInPieces(m_pieceVertices, m_pieceIndices, DrawKind::Shape);
+    return;
+  }
+  const Room room = allocate(static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(i));
   if (!room.vertices) return;
   tess::WriteLineString(room.vertices, room.indices, room.base, m_pathPoints, offset.value_or(Float2()),
                         thickness, c, closed);

@@ -119,7 +119,8 @@ class SpriteRecorder {
   void setStencilValue(std::uint8_t value);
   std::uint8_t stencilValue() const { return m_stencilValue; }
   void setTexture(std::uint32_t slot, const Texture& texture);
-  // Saves blend, sampler and stencil states; popState puts them back (recording the changes).
+  // Saves the transform, blend, sampler and stencil states and the stencil value; popState puts
+  // them back (recording the changes).
   void pushState();
   void popState();
 
@@ -197,6 +198,8 @@ class SpriteRecorder {
   const std::uint16_t* openIndices() const { return m_indices.data(); }
   // Textures the frame's commands hold until the replay.
   std::size_t queuedTextureCount() const;
+  // Whether a draw recorded in this frame samples the texture of that id.
+  bool samples(std::uint32_t textureId) const;
 
  private:
   template <class State>
@@ -206,6 +209,7 @@ class SpriteRecorder {
   }
   void record(CommandKind kind, std::uint32_t value) { record(kind, value, std::monostate{}); }
   void recordDraw(DrawKind kind, std::uint32_t indexCount);
+  void drawInPieces(std::span<const SpriteVertex> vertices, std::span<const std::uint16_t> indices, DrawKind kind);
   void closeBatch(bool full);
   void startFrame();
   DrawKind useTexture(const Texture& texture);  // binds it to slot 0; its draw kind
@@ -237,14 +241,20 @@ class SpriteRecorder {
   DrawKind m_lastKind = DrawKind::None;
   bool m_merging = false;
   struct Saved {
+    SpriteTransform transform;
     BlendState blend;
     SamplerState sampler[2];
     StencilState stencil;
+    std::uint8_t stencilValue = 0;
   };
   std::optional<Saved> m_saved;
 
   std::vector<Vec2> m_pathScratch;  // line strings, reused
   std::vector<Vec2> m_pathPoints;
+  // Shapes larger than a batch, written whole before they are drawn in pieces.
+  std::vector<SpriteVertex> m_pieceVertices;
+  std::vector<std::uint16_t> m_pieceIndices;
+  std::vector<std::int32_t> m_pieceSlot;  // each vertex's place in the open batch, or -1
 };
 
 // A quad's two triangles, its corners at base .. base + 3: top-left, top-right, bottom-left,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/VoxilEngine.hpp"
+#include "graphics/Graphics.hpp"
 #include "graphics/Sprite.hpp"
 #include "vxl/Log.hpp"
 
@@ -158,8 +159,13 @@ GLTexture* CGLTexture::writable(std::uint32_t id, bool image) {
   return t.get();
 }
 
-bool CGLTexture::write(GLTexture& texture, const Rect& rect, const Color* pixels, std::int32_t rowPixels) {
+bool CGLTexture::write(std::uint32_t id, GLTexture& texture, const Rect& rect, const Color* pixels,
+                       std::int32_t rowPixels) {
   if (rect.w <= 0 || rect.h <= 0) return true;  // nothing of it lies on the texture
+  // Draws recorded before this write show the pixels the texture had when they were made: they
+  // are drawn first.
+  if (const SpriteRecorder* recorder = SpriteRecording(); recorder && recorder->samples(id))
+    if (IVoxilGraphics* graphics = VoxilEngine::GetGraphics()) graphics->flush2D();
   return m_gpu->updateTexture(texture.texture, rect.x, rect.y, rect.w, rect.h, pixels, rowPixels);
 }
 
@@ -188,7 +194,7 @@ bool CGLTexture::fillRegion(std::uint32_t id, const Image& image, bool, const Re
   }
   const Rect r = Intersect(rect, t->width, t->height);
   if (r.w <= 0) return true;
-  return write(*t, r, image.data() + static_cast<std::size_t>(r.y) * image.width() + r.x, image.width());
+  return write(id, *t, r, image.data() + static_cast<std::size_t>(r.y) * image.width() + r.x, image.width());
 }
 
 bool CGLTexture::fillRegion(std::uint32_t id, Color color, bool, const Rect& rect) {
@@ -197,7 +203,7 @@ bool CGLTexture::fillRegion(std::uint32_t id, Color color, bool, const Rect& rec
   const Rect r = Intersect(rect, t->width, t->height);
   if (r.w <= 0) return true;
   const std::vector<Color> pixels(static_cast<std::size_t>(r.w) * r.h, color);
-  return write(*t, r, pixels.data(), r.w);
+  return write(id, *t, r, pixels.data(), r.w);
 }
 
 bool CGLTexture::MapFont(std::uint32_t id, const Rect& region, const std::uint8_t* coverage,

@@ -100,7 +100,7 @@ class CGLTexture final : public IVoxilTexture {
   std::uint32_t insert(std::shared_ptr<GLTexture> texture);
   // The record, when it may be rewritten with RGBA pixels; logs why not.
   GLTexture* writable(std::uint32_t id, bool image);
-  bool write(GLTexture& texture, const Rect& rect, const Color* pixels, std::int32_t rowPixels);
+  bool write(std::uint32_t id, GLTexture& texture, const Rect& rect, const Color* pixels, std::int32_t rowPixels);
 
   platform::Gpu* m_gpu = nullptr;
   HandleTable<GLTexture> m_table;

@@ -52,8 +52,9 @@ void SetTransform(const Vec2& scale, const Vec2& translation);
 Transform2D GetTransform();
 
 /// Untextured triangles: every three indices name one; each index counts from the first vertex.
-/// A mesh with an index past its vertices, or larger than one batch (16384 vertices,
-/// 131072 indices), is not drawn and is logged.
+/// A mesh larger than one batch (16384 vertices, 131072 indices) is drawn in pieces; one with
+/// an index past its vertices, or an index count that is not a multiple of 3, is not drawn and is
+/// logged.
 void DrawMesh(std::span<const Vertex2D> vertices, std::span<const std::uint16_t> indices);
 /// The same, textured: colours multiply the texture's.
 void DrawMesh(const Texture& texture, std::span<const Vertex2D> vertices, std::span<const std::uint16_t> indices);

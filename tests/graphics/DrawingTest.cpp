@@ -387,5 +387,25 @@ TEST(Drawing, ADynamicTextureIsFilledThroughItsOwnCalls) {
   EXPECT_TRUE(Near(f.at(2, 2), kRed));
 }
 
+// A texture rewritten during a frame: what was drawn before shows the old pixels, what is drawn
+// after the new ones.
+TEST(Drawing, ADrawShowsTheTexturePixelsOfWhenItWasMade) {
+  const Frame f = DrawAndCapture([&] {
+    DynamicTexture texture(16, 16);
+    texture.fill(kRed);
+    texture(16, 16).draw(100, 100);
+    Rect(150, 100, 16, 16).draw(Color(0, 255, 0));  // an unrelated draw in between
+    texture.fill(Color(0, 0, 255));
+    texture(16, 16).draw(200, 100);
+    texture.fillRegion(Rect(0, 0, 8, 16), Color(255, 255, 255));
+    texture(16, 16).draw(250, 100);
+  });
+  EXPECT_TRUE(Near(f.at(108, 108), kRed));
+  EXPECT_TRUE(Near(f.at(158, 108), Color(0, 255, 0)));
+  EXPECT_TRUE(Near(f.at(208, 108), Color(0, 0, 255)));
+  EXPECT_TRUE(Near(f.at(252, 108), Color(255, 255, 255)));
+  EXPECT_TRUE(Near(f.at(262, 108), Color(0, 0, 255)));
+}
+
 }  // namespace
 }  // namespace vxl

@@ -113,10 +113,9 @@ TEST(SpriteRecording, OversizedOrBrokenMeshesDrawNothing) {
     std::vector<std::uint16_t> indices;
   };
   const std::vector<Case> cases = {
-      {"more vertices than a batch", 16385, {0, 1, 2}},
       {"no indices", 3, {}},
-      {"more indices than a batch", 3, std::vector<std::uint16_t>(131073, 0)},
       {"an index past its vertices", 3, {0, 1, 3}},
+      {"indices that are not whole triangles", 3, {0, 1, 2, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,10 +142,63 @@ TEST(SpriteRecording, AMeshTakesItsOffsetAndColour) {
   EXPECT_EQ(AfterPrefix(s), (std::vector<C>{{C::Pipeline, 1}, {C::Draw, 9}}));
 }
 
-TEST(SpriteRecording, ALineStringLargerThanABatchIsRefused) {
+// The triangles a frame's recording draws, each as the three vertices' x coordinates.
+std::vector<float> DrawnTriangles(SpriteRecorder& s) {
+  std::vector<float> xs;
+  const SpriteFrame frame = s.finishFrame();
+  std::size_t batch = 0;
+  std::uint32_t start = 0;
+  for (const C& c : frame.commands) {
+    if (c.kind == C::NextBatch) {
+      batch = c.value;
+      start = 0;
+    } else if (c.kind == C::Draw) {
+      const BatchQueue::Batch* b = frame.batches.at(batch);
+      for (std::uint32_t k = start; k < start + c.value; ++k) xs.push_back(b->vertices[b->indices[k]].position.x);
+      start += c.value;
+    }
+  }
+  return xs;
+}
+
+// Shapes larger than a batch are drawn in pieces, a batch each, triangle for triangle as asked.
+TEST(SpriteRecording, MeshesAndLineStringsLargerThanABatchDrawInPieces) {
+  {
+    // 8000 quads (32000 vertices), each vertex's x its number, indexed back to front.
+    std::vector<SpriteVertex> vertices(32000);
+    for (std::size_t k = 0; k < vertices.size(); ++k) vertices[k].position = {static_cast<float>(k), 0};
+    std::vector<std::uint16_t> indices;
+    for (int q = 7999; q >= 0; --q)
+      for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<std::uint16_t>(4 * q + k));
+    SpriteRecorder s;
+    s.drawMesh(nullptr, vertices, indices, std::nullopt, std::nullopt);
+    std::vector<float> expected;
+    for (std::uint16_t i : indices) expected.push_back(static_cast<float>(i));
+    EXPECT_EQ(DrawnTriangles(s), expected);
+    EXPECT_GE(s.closedBatchCount(), 2u);
+  }
+  {
+    // A closed zigzag of 9000 points: 18000 vertices and more.
+    std::vector<Vec2> points;
+    for (int i = 0; i < 9000; ++i) points.push_back({i * 1.0, (i % 2) * 1.0});
+    std::vector<Vec2> scratch, path;
+    tess::LineStringPath(points.data(), points.size(), true, scratch, path);
+    std::vector<SpriteVertex> whole(2 * path.size());
+    std::vector<std::uint16_t> wholeIndices(6 * path.size());
+    tess::WriteLineString(whole.data(), wholeIndices.data(), 0, path, {}, 1, kRed, true);
+    SpriteRecorder s;
+    s.drawLineString(points.data(), points.size(), std::nullopt, 1, kRed, true);
+    std::vector<float> expected;
+    for (std::uint16_t i : wholeIndices) expected.push_back(whole[i].position.x);
+    EXPECT_EQ(DrawnTriangles(s), expected);
+    EXPECT_GE(s.closedBatchCount(), 2u);
+  }
+}
+
+TEST(SpriteRecording, ALineStringPastWhat16BitIndicesNameIsRefused) {
   SpriteRecorder s;
   std::vector<Vec2> points;
-  for (int i = 0; i < 9000; ++i) points.push_back({i * 1.0, (i % 2) * 1.0});  // 2 x 9000 vertices
+  for (int i = 0; i < 40000; ++i) points.push_back({i * 1.0, 0});  // 80000 vertices
   s.drawLineString(points.data(), points.size(), std::nullopt, 1, kRed, false);
   EXPECT_EQ(AfterPrefix(s), std::vector<C>{});
   EXPECT_EQ(s.openVertexCount(), 0u);

@@ -10,12 +10,15 @@
 
 #include "core/VoxilEngine.hpp"
 #include "graphics/Graphics.hpp"
+#include "graphics/Sprite.hpp"
 #include "support/EngineHarness.hpp"
 #include "support/Process.hpp"
 #include "support/RunFolder.hpp"
 #include "vxl/GUI.hpp"
+#include "vxl/Graphics2D.hpp"
 #include "vxl/Image.hpp"
 #include "vxl/Input.hpp"
+#include "vxl/Print.hpp"
 #include "vxl/System.hpp"
 
 namespace vxl {
@@ -282,6 +285,41 @@ TEST(GuiRunTest, TheWindowAndItsWidgetsAreDrawnWhereTheirRectanglesSay) {
     const SliderState slider = gui.getSliderState(u"s");
     ASSERT_GE(slider.knobWidth, 8);
     EXPECT_TRUE(IsColour(frame, {slider.rect.x + 4, slider.rect.y + slider.height - 5}, style.fillColor));
+  });
+}
+
+// The game's transform and a stencil that rejects everything neither move nor hide the GUI and
+// the print console, and the game has its states back for its next frame.
+TEST(GuiRunTest, TheGuiAndTheConsoleDrawWithTheEngineStatesWhateverTheGameSet) {
+  RunFolder folder;
+  RunEngineWith([] {
+    GUIStyle style = Style();
+    style.background = Color(40, 60, 80, 255);
+    GUI gui(style);
+    gui.setPos({300, 200});
+    gui.addText(u"t", u"Hello", 200);
+    ASSERT_TRUE(System::Update());
+    const Rect w = gui.getRect();
+    StencilState rejectAll;
+    rejectAll.func = Comparison::Never;
+    rejectAll.stencilEnable = true;
+    Graphics2D::SetTransform({2, 2}, {0, 0});
+    Graphics2D::SetStencilState(rejectAll);
+    Print(u"コンソール");
+    VoxilEngine::GetGraphics()->captureNextFrame();
+    ASSERT_TRUE(System::Update());
+    platform::FrameImage frame;
+    ASSERT_TRUE(VoxilEngine::GetGraphics()->takeCapturedFrame(frame));
+    EXPECT_TRUE(IsColour(frame, {w.x, w.y}, style.windowOutline));
+    EXPECT_TRUE(IsColour(frame, {w.x + w.w - 1, w.y + w.h - 1}, style.windowOutline));
+    EXPECT_TRUE(IsColour(frame, {w.x + w.w + 4, w.y + w.h / 2}, Color(11, 22, 33)));  // not drawn twice as wide
+    int white = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 200; ++x) white += IsColour(frame, {x, y}, Color(255, 255, 255)) ? 1 : 0;
+    EXPECT_GT(white, 10) << "the console's text";
+    const IVoxilSprite& sprite = *VoxilEngine::GetSprite();
+    EXPECT_EQ(sprite.getTransform(), (SpriteTransform{2, 2, 0, 0}));
+    EXPECT_EQ(sprite.getStencilState(), rejectAll);
   });
 }
 
