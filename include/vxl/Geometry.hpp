@@ -317,7 +317,8 @@ struct Triangle {
 
   constexpr bool operator==(const Triangle&) const = default;  ///< same corners in the same order
 
-  /// Inside or on an edge; a flat triangle contains the points of its segment.
+  /// Inside or on an edge; a flat triangle contains the points of its segment. A NaN point or
+  /// corner contains nothing.
   bool contains(const Vec2& p) const;
 
   /// Filled in one colour.
@@ -356,7 +357,8 @@ struct LineString {
   const LineString& draw(double thickness, Color c, bool closed = false) const;
 };
 
-// ---- Intersection (double arithmetic; touching counts as intersecting) ----
+// ---- Intersection (double arithmetic; touching counts as intersecting; a NaN in either shape
+// means no intersection) ----
 
 ///@{
 /// Rectangles with a common point, edges included (Rect, RectF).
@@ -371,7 +373,8 @@ bool intersects(const Line& a, const Line& b);
 bool intersects(const RectF& rect, const Line& line);
 /// A rectangle and a circle with a common point.
 bool intersects(const RectF& rect, const Circle& c);
-/// A segment and a circle with a common point.
+/// A segment and a circle with a common point (also for coordinates whose squares would
+/// overflow or underflow a double).
 bool intersects(const Line& line, const Circle& c);
 
 }  // namespace vxl
