@@ -2,6 +2,7 @@
 // box's line breaks, and what a resource made while no engine runs becomes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -124,6 +125,30 @@ TEST(RandomTest, ResultsStayInTheirRangesWithBothEndsOfAnIntegerRangeReached) {
   EXPECT_LT(trues, 1200);
   for (const double p : {0.0, -1.0, std::nan("")}) EXPECT_FALSE(RandomBool(p)) << p;
   for (const double p : {1.0, 2.0}) EXPECT_TRUE(RandomBool(p)) << p;
+}
+
+TEST(RandomTest, RangesWiderThanTheLargestDoubleAreSpreadAcrossTheirWholeWidth) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const struct {
+    double a, b;
+  } cases[] = {{-kMax, kMax}, {kMax, -kMax}, {-1e308, 1e308}, {-kMax, 0.5 * kMax}};
+  Reseed(99);
+  for (const auto& c : cases) {
+    const double lo = std::min(c.a, c.b);
+    const double hi = std::max(c.a, c.b);
+    // Expect about a quarter of the draws in each quarter of the range (the quarters' bounds
+    // computed without forming hi - lo).
+    constexpr int kDraws = 400;
+    int quarters[4] = {};
+    for (int i = 0; i < kDraws; ++i) {
+      const double v = Random(c.a, c.b);
+      ASSERT_TRUE(lo <= v && v < hi) << v << " in " << lo << ".." << hi;
+      int q = 0;
+      while (q < 3 && v >= lo * (1 - (q + 1) * 0.25) + hi * ((q + 1) * 0.25)) ++q;
+      ++quarters[q];
+    }
+    for (const int n : quarters) EXPECT_GT(n, kDraws / 8) << lo << ".." << hi;  // 100 expected
+  }
 }
 
 std::vector<String> Lines(const std::string& utf8) {
