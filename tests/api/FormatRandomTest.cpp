@@ -82,6 +82,25 @@ TEST(PadTest, FillsOnTheLeftToTheWidth) {
   EXPECT_EQ(Pad(1, INT32_MAX).size(), 1024u);  // a width nobody means does not take gigabytes
 }
 
+TEST(PadTest, UnsignedValuesKeepAllTheirDigits) {
+  const struct {
+    String got;
+    String expected;
+  } cases[] = {
+      {Pad(std::uint64_t{UINT64_MAX}, 3), u"18446744073709551615"},
+      {Pad(std::uint64_t{UINT64_MAX}, 22), u"0018446744073709551615"},
+      {Pad(std::uint64_t{1} << 63, 0, u' '), u"9223372036854775808"},
+      {Pad(std::uint64_t{7}, 3), u"007"},
+      {Pad(std::uint32_t{UINT32_MAX}, 12, u' '), u"  4294967295"},
+      {Pad(std::uint8_t{200}, 4), u"0200"},  // a number, not a character
+      {Pad(std::size_t{0}, 2), u"00"},
+      {Pad(5u, 3, u'*'), u"**5"},
+      {Pad(5, 3), u"005"},  // plain int literals still take the signed form
+      {Pad(std::int64_t{-5}, 3), u"-05"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << StringToUtf8(c.expected);
+}
+
 TEST(RandomTest, TheSameSeedRepeatsTheSequence) {
   const auto draw = [] {
     std::vector<double> values;
