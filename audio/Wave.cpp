@@ -2,6 +2,10 @@
 
 #include <dlfcn.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -42,6 +46,23 @@ namespace {
 constexpr std::size_t kBlockFrames = 4096;
 constexpr int kSettingUseQuickSeek = 2;
 
+// SoundTouch's library is built with fast maths: loading it runs a constructor that sets the
+// FTZ and DAZ bits of the loading thread's MXCSR, and every thread started from it later would
+// inherit them and flush subnormals to zero. The caller's mode is put back after the load and
+// after each use.
+class KeepFloatingPointMode {
+ public:
+#if defined(__x86_64__) || defined(__i386__)
+  KeepFloatingPointMode() : m_mxcsr(_mm_getcsr()) {}
+  ~KeepFloatingPointMode() { _mm_setcsr(m_mxcsr); }
+
+ private:
+  unsigned m_mxcsr;
+#else
+  KeepFloatingPointMode() {}
+#endif
+};
+
 template <class Function>
 bool Lookup(void* library, const char* name, Function& out) {
   out = reinterpret_cast<Function>(dlsym(library, name));
@@ -62,7 +83,10 @@ bool CWave::init() { return initFrom(kLibrary); }
 
 bool CWave::initFrom(const char* library) {
   auto st = std::make_unique<SoundTouch>();
-  st->library = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  {
+    const KeepFloatingPointMode keep;
+    st->library = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  }
   if (!st->library) {
     Log(LogLevel::Error, std::string(library) + " のロードに失敗しました。");
     return false;
@@ -105,6 +129,7 @@ void Receive(CWave::SoundTouch& st, void* handle, std::vector<float>& scratch, W
 Wave CWave::changeTempo(const Wave& wave, std::uint32_t sampleRate, double tempo, double pitchSemitones,
                         bool quick) {
   if (!m_soundTouch || wave.isEmpty()) return {};
+  const KeepFloatingPointMode keep;
   SoundTouch& st = *m_soundTouch;
   void* handle = st.createInstance();
   if (!handle) return {};

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <thread>
 
 #include "audio/Wave.hpp"
 #include "support/Files.hpp"
+#include "vxl/Format.hpp"
 #include "vxl/Wave.hpp"
 
 namespace vxl {
@@ -158,6 +161,27 @@ TEST_F(ChangeTempo, PitchUpAnOctaveDoublesTheFrequencyAndKeepsTheLength) {
   const Wave higher = wave.changeTempo(tone, 0, 1.0, 12.0, false);
   EXPECT_NEAR(static_cast<double>(higher.length()), 44100.0, 44100 * 0.01);
   EXPECT_NEAR(Frequency(higher, 4000, higher.length() - 4000), 880.0, 880 * 0.02);
+}
+
+// Whether a subnormal double survives arithmetic on the calling thread: with the FTZ and DAZ
+// bits of x86's MXCSR set it reads and comes out as 0.
+bool SubnormalsSurvive() {
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  volatile double tiny = kTiny;
+  return tiny + tiny == 2 * kTiny && Format(tiny) == u"5e-324";
+}
+
+TEST(CWave, LoadingAndUsingTheStretcherLeavesSubnormalsAlone) {
+  ASSERT_TRUE(SubnormalsSurvive());
+  CWave wave;
+  ASSERT_TRUE(wave.init());
+  EXPECT_TRUE(SubnormalsSurvive());
+  // A thread started after the load, as the game's thread is, inherits the loader's mode.
+  bool onNewThread = false;
+  std::thread([&] { onNewThread = SubnormalsSurvive(); }).join();
+  EXPECT_TRUE(onNewThread);
+  EXPECT_FALSE(wave.changeTempo(Wave(4410, 44100, 440.0), 0, 1.0, 12.0, false).isEmpty());
+  EXPECT_TRUE(SubnormalsSurvive());
 }
 
 TEST(CWave, AMissingLibraryFailsStartUpNamingIt) {
