@@ -294,6 +294,9 @@ TEST(SoundApiTest, StopPausesAndRewindsAndWaveTempoChangesTheLength) {
     Wave same = tone;
     same.changeTempo(1000.0);  // outside 0.1 ... 100: the tempo stays
     EXPECT_NEAR(static_cast<double>(same.length()), 44100.0, 300.0);
+    Wave far = tone;
+    far.changePitch(-400.0);  // beyond five octaves: refused, the wave stays as it was
+    EXPECT_EQ(far.samples, tone.samples);
     Wave empty;
     EXPECT_TRUE(empty.changeTempo(2.0).isEmpty());
   });
