@@ -4,12 +4,14 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "core/VoxilEngine.hpp"
@@ -299,6 +301,22 @@ TEST(SoundApiTest, StopPausesAndRewindsAndWaveTempoChangesTheLength) {
     EXPECT_EQ(far.samples, tone.samples);
     Wave empty;
     EXPECT_TRUE(empty.changeTempo(2.0).isEmpty());
+  });
+}
+
+// The engine loads its time stretcher at start-up, before the game's thread starts; the game's
+// floating-point maths stays the standard one all the same.
+TEST(SoundApiTest, TheGamesMathsKeepsSubnormalsAroundTheTimeStretcher) {
+  RunFolder folder;
+  RunEngineWith([] {
+    // Compared as bits: with DAZ on, a subnormal also compares equal to 0.
+    volatile double tiny = std::numeric_limits<double>::denorm_min();
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(tiny + tiny), 2u);
+    EXPECT_EQ(Format(tiny), u"5e-324");
+    Wave higher(4410, 44100, 440.0);
+    higher.changePitch(12.0);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(tiny + tiny), 2u);
+    EXPECT_EQ(Format(tiny), u"5e-324");
   });
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <thread>
@@ -200,11 +202,11 @@ TEST_F(ChangeTempo, RefusesPitchesAndStretchesBeyondWhatTheStretcherHandles) {
 }
 
 // Whether a subnormal double survives arithmetic on the calling thread: with the FTZ and DAZ
-// bits of x86's MXCSR set it reads and comes out as 0.
+// bits of x86's MXCSR set it reads and comes out as 0 (and compares equal to 0, so the sum is
+// checked by its bits).
 bool SubnormalsSurvive() {
-  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
-  volatile double tiny = kTiny;
-  return tiny + tiny == 2 * kTiny && Format(tiny) == u"5e-324";
+  volatile double tiny = std::numeric_limits<double>::denorm_min();
+  return std::bit_cast<std::uint64_t>(tiny + tiny) == 2 && Format(tiny) == u"5e-324";
 }
 
 TEST(CWave, LoadingAndUsingTheStretcherLeavesSubnormalsAlone) {
