@@ -174,6 +174,21 @@ bool AnyNaN(const Circle& c) { return AnyNaN(c.x, c.y, c.r); }
 constexpr double kLargestSquarable = 1e150;
 constexpr double kSmallestSquarable = 1e-150;
 
+// The power of two that brings the largest of the values near 1 when their squares would
+// overflow or underflow; 0 when they are fine as they are (or infinite, which no scale helps).
+template <class... Values>
+int SquaringExponent(Values... values) {
+  const double size = std::max({std::fabs(values)...});
+  if (!std::isfinite(size) || size == 0.0 || (size >= kSmallestSquarable && size <= kLargestSquarable)) return 0;
+  return std::ilogb(size);
+}
+double Scaled(double v, int exponent) { return std::scalbn(v, -exponent); }
+Line Scaled(const Line& l, int e) {
+  return {Scaled(l.begin.x, e), Scaled(l.begin.y, e), Scaled(l.end.x, e), Scaled(l.end.y, e)};
+}
+RectF Scaled(const RectF& r, int e) { return {Scaled(r.x, e), Scaled(r.y, e), Scaled(r.w, e), Scaled(r.h, e)}; }
+Circle Scaled(const Circle& c, int e) { return {Scaled(c.x, e), Scaled(c.y, e), Scaled(c.r, e)}; }
+
 }  // namespace
 
 bool intersects(const Rect& a, const Rect& b) {
@@ -187,6 +202,7 @@ bool intersects(const RectF& a, const RectF& b) {
 }
 
 bool intersects(const Circle& a, const Circle& b) {
+  if (const int e = SquaringExponent(a.x, a.y, a.r, b.x, b.y, b.r)) return intersects(Scaled(a, e), Scaled(b, e));
   const double dx = a.x - b.x;
   const double dy = a.y - b.y;
   const double reach = a.r + b.r;
@@ -222,6 +238,8 @@ bool intersects(const RectF& rect, const Line& line) {
 
 bool intersects(const RectF& rect, const Circle& c) {
   if (AnyNaN(rect) || AnyNaN(c)) return false;
+  if (const int e = SquaringExponent(rect.x, rect.y, rect.w, rect.h, c.x, c.y, c.r))
+    return intersects(Scaled(rect, e), Scaled(c, e));
   const double hw = rect.w * 0.5;
   const double hh = rect.h * 0.5;
   const double dx = std::fabs(c.x - rect.x - hw);
@@ -234,14 +252,8 @@ bool intersects(const RectF& rect, const Circle& c) {
 
 bool intersects(const Line& line, const Circle& c) {
   if (AnyNaN(line) || AnyNaN(c)) return false;
-  const double size = std::max({std::fabs(line.begin.x), std::fabs(line.begin.y), std::fabs(line.end.x),
-                                std::fabs(line.end.y), std::fabs(c.x), std::fabs(c.y), std::fabs(c.r)});
-  if (std::isfinite(size) && (size > kLargestSquarable || (size > 0.0 && size < kSmallestSquarable))) {
-    const int exponent = std::ilogb(size);
-    const auto scaled = [exponent](double v) { return std::scalbn(v, -exponent); };
-    return intersects(Line(scaled(line.begin.x), scaled(line.begin.y), scaled(line.end.x), scaled(line.end.y)),
-                      Circle(scaled(c.x), scaled(c.y), scaled(c.r)));
-  }
+  if (const int e = SquaringExponent(line.begin.x, line.begin.y, line.end.x, line.end.y, c.x, c.y, c.r))
+    return intersects(Scaled(line, e), Scaled(c, e));
   // The segment's point nearest the centre: the begin point (also for a single-point segment),
   // the end point, or the centre's projection between them. Measuring to that point rather than
   // subtracting the projection from |ap|^2 loses nothing to cancellation on long segments.

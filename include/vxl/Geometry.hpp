@@ -358,7 +358,8 @@ struct LineString {
 };
 
 // ---- Intersection (double arithmetic; touching counts as intersecting; a NaN in either shape
-// means no intersection) ----
+// means no intersection; the tests with circles hold also where the squares of the coordinates
+// would overflow or underflow a double) ----
 
 ///@{
 /// Rectangles with a common point, edges included (Rect, RectF).
@@ -373,8 +374,7 @@ bool intersects(const Line& a, const Line& b);
 bool intersects(const RectF& rect, const Line& line);
 /// A rectangle and a circle with a common point.
 bool intersects(const RectF& rect, const Circle& c);
-/// A segment and a circle with a common point (also for coordinates whose squares would
-/// overflow or underflow a double).
+/// A segment and a circle with a common point.
 bool intersects(const Line& line, const Circle& c);
 
 }  // namespace vxl

@@ -65,6 +65,11 @@ TEST(Intersects, RectAndCircle) {
       {"beside the corner, within the bands", r, {12, -2, 2.5}, false},
       {"circle around the rectangle", r, {5, 10, 100}, true},
       {"integer rectangle converts", RectF(Rect(100, 100, 4, 4)), {102, 106, 2}, true},
+      // Squares of these overflow or underflow a double; the corner is 1.414 units from the centre.
+      {"huge, corner within radius", {0, 0, 1e200, 1e200}, {2e200, 2e200, 1.5e200}, true},
+      {"huge, corner out of reach", {0, 0, 1e200, 1e200}, {2e200, 2e200, 1.3e200}, false},
+      {"tiny, corner within radius", {0, 0, 1e-200, 1e-200}, {2e-200, 2e-200, 1.5e-200}, true},
+      {"tiny, corner out of reach", {0, 0, 1e-200, 1e-200}, {2e-200, 2e-200, 1.3e-200}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(intersects(c.rect, c.circle), c.hit) << c.name;
 }
@@ -165,6 +170,10 @@ TEST(Intersects, CirclesTouchingOrOverlapping) {
       {{0, 0, 3}, {3, 4, 1.999}, false},
       {{0, 0, 10}, {1, 1, 1}, true},       // one inside the other
       {{2, 2, 0}, {2, 2, 0}, true},        // two points at the same place
+      {{0, 0, 1e200}, {3e200, 0, 2e200}, true},  // squares beyond the largest double
+      {{0, 0, 1e200}, {3e200, 0, 1.9e200}, false},
+      {{0, 0, 1e-200}, {3e-200, 0, 2e-200}, true},  // squares below the smallest
+      {{0, 0, 1e-200}, {3e-200, 0, 1.9e-200}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(intersects(c.a, c.b), c.hit) << c.a.x << "," << c.a.y << " r" << c.a.r << " / " << c.b.x << ","
