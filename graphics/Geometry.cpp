@@ -255,8 +255,9 @@ bool intersects(const Line& line, const Circle& c) {
   if (const int e = SquaringExponent(line.begin.x, line.begin.y, line.end.x, line.end.y, c.x, c.y, c.r))
     return intersects(Scaled(line, e), Scaled(c, e));
   // The segment's point nearest the centre: the begin point (also for a single-point segment),
-  // the end point, or the centre's projection between them. Measuring to that point rather than
-  // subtracting the projection from |ap|^2 loses nothing to cancellation on long segments.
+  // the end point, or the centre's projection between them. Measuring to that point, rather than
+  // subtracting the projection's square from |ap|^2, keeps a short distance from vanishing in the
+  // rounding of two long ones.
   const double abx = line.end.x - line.begin.x;
   const double aby = line.end.y - line.begin.y;
   const double t = (c.x - line.begin.x) * abx + (c.y - line.begin.y) * aby;
