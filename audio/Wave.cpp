@@ -2,11 +2,16 @@
 
 #include <dlfcn.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/VoxilEngine.hpp"
+#include "vxl/Format.hpp"
 #include "vxl/Log.hpp"
 
 namespace vxl {
@@ -42,6 +47,31 @@ namespace {
 constexpr std::size_t kBlockFrames = 4096;
 constexpr int kSettingUseQuickSeek = 2;
 
+// Beyond five octaves either way SoundTouch slows to minutes and, further down, crashes.
+constexpr double kMaxPitchSemitones = 60.0;
+// The stretcher's own factor, tempo / 2^(semitones / 12): it writes 1 / factor times the wave
+// before resampling (slow below 1/32), and above 100 it spins for many seconds, often giving
+// nothing. Inside these bounds a second of sound takes well under a second.
+constexpr double kMinStretch = 1.0 / 32.0;
+constexpr double kMaxStretch = 100.0;
+
+// SoundTouch's library is built with fast maths: loading it runs a constructor that sets the
+// FTZ and DAZ bits of the loading thread's MXCSR, and every thread started from it later would
+// inherit them and flush subnormals to zero. The caller's mode is put back after the load and
+// after each use.
+class KeepFloatingPointMode {
+ public:
+#if defined(__x86_64__) || defined(__i386__)
+  KeepFloatingPointMode() : m_mxcsr(_mm_getcsr()) {}
+  ~KeepFloatingPointMode() { _mm_setcsr(m_mxcsr); }
+
+ private:
+  unsigned m_mxcsr;
+#else
+  KeepFloatingPointMode() {}
+#endif
+};
+
 template <class Function>
 bool Lookup(void* library, const char* name, Function& out) {
   out = reinterpret_cast<Function>(dlsym(library, name));
@@ -62,7 +92,10 @@ bool CWave::init() { return initFrom(kLibrary); }
 
 bool CWave::initFrom(const char* library) {
   auto st = std::make_unique<SoundTouch>();
-  st->library = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  {
+    const KeepFloatingPointMode keep;
+    st->library = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  }
   if (!st->library) {
     Log(LogLevel::Error, std::string(library) + " のロードに失敗しました。");
     return false;
@@ -105,6 +138,15 @@ void Receive(CWave::SoundTouch& st, void* handle, std::vector<float>& scratch, W
 Wave CWave::changeTempo(const Wave& wave, std::uint32_t sampleRate, double tempo, double pitchSemitones,
                         bool quick) {
   if (!m_soundTouch || wave.isEmpty()) return {};
+  const bool tempoSet = tempo != 1.0 && tempo >= 0.1 && tempo <= 100.0;
+  const double stretch = (tempoSet ? tempo : 1.0) / std::exp2(pitchSemitones / 12.0);
+  // NaN fails every comparison, so it is refused too.
+  if (!(std::fabs(pitchSemitones) <= kMaxPitchSemitones && stretch >= kMinStretch && stretch <= kMaxStretch)) {
+    Log(LogLevel::Fail,
+        Format(u"Wave: テンポ ", tempo, u"、ピッチ ", pitchSemitones, u" 半音の変更は扱える範囲を超えています。"));
+    return {};
+  }
+  const KeepFloatingPointMode keep;
   SoundTouch& st = *m_soundTouch;
   void* handle = st.createInstance();
   if (!handle) return {};
@@ -122,12 +164,11 @@ Wave CWave::changeTempo(const Wave& wave, std::uint32_t sampleRate, double tempo
     st.setRate(handle, static_cast<float>(static_cast<double>(wave.sampleRate()) / target));
     ratio = static_cast<double>(target) / wave.sampleRate();
   }
-  if (tempo != 1.0 && tempo >= 0.1 && tempo <= 100.0) {
+  if (tempoSet) {
     st.setTempo(handle, static_cast<float>(tempo));
     ratio /= tempo;
   }
-  if (pitchSemitones != 0.0 && std::isfinite(pitchSemitones))
-    st.setPitchSemiTones(handle, static_cast<float>(pitchSemitones));
+  if (pitchSemitones != 0.0) st.setPitchSemiTones(handle, static_cast<float>(pitchSemitones));
 
   Wave out;
   out.setSampleRate(target);

@@ -13,7 +13,8 @@ class IVoxilWave {
   virtual ~IVoxilWave() = default;
   virtual bool init() = 0;
   // sampleRate: the rate of the result (0: the wave's own); tempo 0.1 ... 100 (1: unchanged);
-  // quick trades quality for speed.
+  // quick trades quality for speed. Pitches beyond +-60 semitones, or a tempo and pitch whose
+  // stretch (tempo / 2^(semitones / 12)) leaves 1/32 ... 100, are logged and give an empty wave.
   virtual Wave changeTempo(const Wave& wave, std::uint32_t sampleRate, double tempo,
                            double pitchSemitones, bool quick) = 0;
 };

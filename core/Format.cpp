@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace vxl {
 namespace {
@@ -30,6 +31,16 @@ void AppendFloating(String& out, T value) {
 }
 
 constexpr std::int32_t kMaxPadWidth = 1024;
+
+String PadDigits(String digits, bool negative, std::int32_t width, char16_t fill) {
+  const std::size_t wanted = static_cast<std::size_t>(std::clamp(width, 0, kMaxPadWidth));
+  if (digits.size() >= wanted) return digits;
+  const std::size_t missing = wanted - digits.size();
+  // Zeros go between the sign and the digits, as printf's "%05d" puts them.
+  const std::size_t at = (fill == u'0' && negative) ? 1 : 0;
+  digits.insert(at, missing, fill);
+  return digits;
+}
 
 }  // namespace
 
@@ -60,13 +71,15 @@ void FormatTo(String& out, const Vec2& vector) {
 String Pad(std::int64_t value, std::int32_t width, char16_t fill) {
   String digits;
   detail::AppendInteger(digits, value);
-  const std::size_t wanted = static_cast<std::size_t>(std::clamp(width, 0, kMaxPadWidth));
-  if (digits.size() >= wanted) return digits;
-  const std::size_t missing = wanted - digits.size();
-  // Zeros go between the sign and the digits, as printf's "%05d" puts them.
-  const std::size_t at = (fill == u'0' && value < 0) ? 1 : 0;
-  digits.insert(at, missing, fill);
-  return digits;
+  return PadDigits(std::move(digits), value < 0, width, fill);
 }
+
+namespace detail {
+String PadUnsigned(std::uint64_t value, std::int32_t width, char16_t fill) {
+  String digits;
+  AppendUnsigned(digits, value);
+  return PadDigits(std::move(digits), false, width, fill);
+}
+}  // namespace detail
 
 }  // namespace vxl

@@ -42,9 +42,13 @@ double Random(double min, double max) {
   if (min == max) return min;
   Generator& g = TheGenerator();
   std::lock_guard lock(g.mutex);
-  const double value = std::uniform_real_distribution<double>(min, max)(g.engine);
-  // The distribution may round up to max for ranges near the limits of double; keep it open.
-  return value < max ? value : min;
+  const double u = std::uniform_real_distribution<double>(0.0, 1.0)(g.engine);
+  const double span = max - min;
+  // A range wider than the largest double (-DBL_MAX to DBL_MAX) has no span to scale by; weighing
+  // the bounds instead needs none and keeps the values spread across it.
+  const double value = std::isfinite(span) ? u * span + min : min * (1.0 - u) + max * u;
+  // Rounding may reach max (or pass a bound) for ranges near the limits of double; keep it open.
+  return min <= value && value < max ? value : min;
 }
 
 bool RandomBool(double p) {

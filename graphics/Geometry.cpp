@@ -158,6 +158,37 @@ bool WithinSpan(const Vec2& a, const Vec2& b, const Vec2& p) {
          p.y <= std::max(a.y, b.y);
 }
 
+// A NaN has no place, so a shape with one meets nothing. Each test checks up front: left to the
+// comparisons, a NaN falls through the "outside" branches into an answer of true.
+template <class... Values>
+bool AnyNaN(Values... values) {
+  return (std::isnan(values) || ...);
+}
+bool AnyNaN(const Line& l) { return AnyNaN(l.begin.x, l.begin.y, l.end.x, l.end.y); }
+bool AnyNaN(const RectF& r) { return AnyNaN(r.x, r.y, r.w, r.h); }
+bool AnyNaN(const Circle& c) { return AnyNaN(c.x, c.y, c.r); }
+
+// Squares of coordinates beyond about 1e150 overflow a double, and below 1e-150 they underflow.
+// Scaling every value by the same power of two changes no ratio; only values too small to count
+// next to the largest can be lost.
+constexpr double kLargestSquarable = 1e150;
+constexpr double kSmallestSquarable = 1e-150;
+
+// The power of two that brings the largest of the values near 1 when their squares would
+// overflow or underflow; 0 when they are fine as they are (or infinite, which no scale helps).
+template <class... Values>
+int SquaringExponent(Values... values) {
+  const double size = std::max({std::fabs(values)...});
+  if (!std::isfinite(size) || size == 0.0 || (size >= kSmallestSquarable && size <= kLargestSquarable)) return 0;
+  return std::ilogb(size);
+}
+double Scaled(double v, int exponent) { return std::scalbn(v, -exponent); }
+Line Scaled(const Line& l, int e) {
+  return {Scaled(l.begin.x, e), Scaled(l.begin.y, e), Scaled(l.end.x, e), Scaled(l.end.y, e)};
+}
+RectF Scaled(const RectF& r, int e) { return {Scaled(r.x, e), Scaled(r.y, e), Scaled(r.w, e), Scaled(r.h, e)}; }
+Circle Scaled(const Circle& c, int e) { return {Scaled(c.x, e), Scaled(c.y, e), Scaled(c.r, e)}; }
+
 }  // namespace
 
 bool intersects(const Rect& a, const Rect& b) {
@@ -171,6 +202,7 @@ bool intersects(const RectF& a, const RectF& b) {
 }
 
 bool intersects(const Circle& a, const Circle& b) {
+  if (const int e = SquaringExponent(a.x, a.y, a.r, b.x, b.y, b.r)) return intersects(Scaled(a, e), Scaled(b, e));
   const double dx = a.x - b.x;
   const double dy = a.y - b.y;
   const double reach = a.r + b.r;
@@ -178,6 +210,7 @@ bool intersects(const Circle& a, const Circle& b) {
 }
 
 bool intersects(const Line& a, const Line& b) {
+  if (AnyNaN(a) || AnyNaN(b)) return false;
   const double d1 = Cross(b.begin, b.end, a.begin);
   const double d2 = Cross(b.begin, b.end, a.end);
   const double d3 = Cross(a.begin, a.end, b.begin);
@@ -192,6 +225,7 @@ bool intersects(const Line& a, const Line& b) {
 }
 
 bool intersects(const RectF& rect, const Line& line) {
+  if (AnyNaN(rect) || AnyNaN(line)) return false;
   const double right = rect.x + rect.w;
   const double bottom = rect.y + rect.h;
   auto onOrInside = [&](const Vec2& p) { return rect.x <= p.x && p.x <= right && rect.y <= p.y && p.y <= bottom; };
@@ -203,6 +237,9 @@ bool intersects(const RectF& rect, const Line& line) {
 }
 
 bool intersects(const RectF& rect, const Circle& c) {
+  if (AnyNaN(rect) || AnyNaN(c)) return false;
+  if (const int e = SquaringExponent(rect.x, rect.y, rect.w, rect.h, c.x, c.y, c.r))
+    return intersects(Scaled(rect, e), Scaled(c, e));
   const double hw = rect.w * 0.5;
   const double hh = rect.h * 0.5;
   const double dx = std::fabs(c.x - rect.x - hw);
@@ -214,23 +251,29 @@ bool intersects(const RectF& rect, const Circle& c) {
 }
 
 bool intersects(const Line& line, const Circle& c) {
-  const double apx = c.x - line.begin.x;
-  const double apy = c.y - line.begin.y;
+  if (AnyNaN(line) || AnyNaN(c)) return false;
+  if (const int e = SquaringExponent(line.begin.x, line.begin.y, line.end.x, line.end.y, c.x, c.y, c.r))
+    return intersects(Scaled(line, e), Scaled(c, e));
+  // The segment's point nearest the centre: the begin point (also for a single-point segment),
+  // the end point, or the centre's projection between them. Measuring to that point, rather than
+  // subtracting the projection's square from |ap|^2, keeps a short distance from vanishing in the
+  // rounding of two long ones.
   const double abx = line.end.x - line.begin.x;
   const double aby = line.end.y - line.begin.y;
-  const double t = apx * abx + apy * aby;
-  double d2 = apx * apx + apy * apy;  // the begin point is nearest (also a degenerate segment)
+  const double t = (c.x - line.begin.x) * abx + (c.y - line.begin.y) * aby;
+  Vec2 nearest = line.begin;
   if (t > 0.0) {
     const double length2 = abx * abx + aby * aby;
     if (t >= length2) {
-      const double ex = c.x - line.end.x;
-      const double ey = c.y - line.end.y;
-      d2 = ex * ex + ey * ey;
+      nearest = line.end;
     } else {
-      d2 -= t * t / length2;
+      const double along = t / length2;
+      nearest = {line.begin.x + along * abx, line.begin.y + along * aby};
     }
   }
-  return c.r * c.r >= d2;
+  const double dx = c.x - nearest.x;
+  const double dy = c.y - nearest.y;
+  return c.r * c.r >= dx * dx + dy * dy;
 }
 
 // ---- Point tests ----
@@ -239,6 +282,9 @@ bool Triangle::contains(const Vec2& p) const {
   const double d0 = Cross(p0, p1, p);
   const double d1 = Cross(p1, p2, p);
   const double d2 = Cross(p2, p0, p);
+  // p enters all three and each corner two; a NaN among them (also inf * 0 from an infinite
+  // corner) leaves no side to be on, and would otherwise read as "on no outer side".
+  if (AnyNaN(d0, d1, d2)) return false;
   if (Cross(p0, p1, p2) == 0.0) {
     // Collinear corners: the triangle is the segment spanning them.
     return d0 == 0.0 && d1 == 0.0 && d2 == 0.0 &&

@@ -17,6 +17,7 @@ void AppendUnsigned(String& out, std::uint64_t value);
 void AppendFloat(String& out, double value);  ///< shortest text that reads back as the same double
 void AppendFloat(String& out, float value);   ///< shortest text that reads back as the same float
 void AppendUtf8(String& out, std::string_view utf8);
+String PadUnsigned(std::uint64_t value, std::int32_t width, char16_t fill);
 }  // namespace detail
 
 /// Appends the text of one value to `out`; Format() calls it for each argument. Add an overload
@@ -74,5 +75,12 @@ String Format(const Args&... args) {
 /// sign stays in front (Pad(-5, 3) == u"-05"); other fills go before the sign. A width no wider
 /// than the number changes nothing; widths above 1024 are taken as 1024.
 String Pad(std::int64_t value, std::int32_t width, char16_t fill = u'0');
+/// The same for unsigned integers, every value of 64 bits included (Pad(UINT64_MAX, 3) is all
+/// 20 digits).
+template <std::unsigned_integral T>
+  requires(!std::same_as<T, bool>)
+String Pad(T value, std::int32_t width, char16_t fill = u'0') {
+  return detail::PadUnsigned(value, width, fill);
+}
 
 }  // namespace vxl

@@ -317,7 +317,8 @@ struct Triangle {
 
   constexpr bool operator==(const Triangle&) const = default;  ///< same corners in the same order
 
-  /// Inside or on an edge; a flat triangle contains the points of its segment.
+  /// Inside or on an edge; a flat triangle contains the points of its segment. A NaN point or
+  /// corner contains nothing.
   bool contains(const Vec2& p) const;
 
   /// Filled in one colour.
@@ -356,7 +357,9 @@ struct LineString {
   const LineString& draw(double thickness, Color c, bool closed = false) const;
 };
 
-// ---- Intersection (double arithmetic; touching counts as intersecting) ----
+// ---- Intersection (double arithmetic; touching counts as intersecting; a NaN in either shape
+// means no intersection; the tests with circles hold also where the squares of the coordinates
+// would overflow or underflow a double) ----
 
 ///@{
 /// Rectangles with a common point, edges included (Rect, RectF).

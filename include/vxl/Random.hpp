@@ -9,7 +9,8 @@ namespace vxl {
 /// An integer in [min, max], both included; the bounds may come in either order.
 std::int32_t Random(std::int32_t min, std::int32_t max);
 /// A number in [min, max); the bounds may come in either order. Equal bounds give that bound;
-/// a NaN bound gives NaN.
+/// a NaN bound gives NaN. Ranges wider than the largest double (-DBL_MAX to DBL_MAX) are spread
+/// across too.
 double Random(double min, double max);
 /// True with probability p (0 or below: never; 1 or above: always; NaN: never).
 bool RandomBool(double p = 0.5);

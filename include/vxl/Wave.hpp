@@ -54,9 +54,13 @@ class Wave {
   /// it the wave stays as it is). Each changes this wave and returns it.
   ///
   /// Plays `tempo` times as fast (0.1 ... 100; 1 and values outside leave the tempo alone), the
-  /// pitch moved by `pitchSemitones` (12 is an octave up). `quick` trades quality for speed.
+  /// pitch moved by `pitchSemitones` (12 is an octave up; -60 ... 60, five octaves either way).
+  /// Together they must keep tempo / 2^(pitchSemitones / 12) within 1/32 ... 100 (a slow tempo
+  /// cannot go with a high pitch, nor a fast one with a low pitch). A call outside these ranges,
+  /// or with a NaN or infinite pitch, is logged and leaves the wave as it is. `quick` trades
+  /// quality for speed.
   Wave& changeTempo(double tempo, double pitchSemitones = 0, bool quick = false);
-  /// Moves the pitch by semitones, keeping the length.
+  /// Moves the pitch by semitones (-60 ... 60, as above), keeping the length.
   Wave& changePitch(double pitchSemitones, bool quick = false);
   /// Converts to another sample rate (4000 ... 192000), keeping how it sounds.
   Wave& changeSampleRate(std::uint32_t sampleRate);

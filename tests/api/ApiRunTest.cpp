@@ -4,12 +4,14 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "core/VoxilEngine.hpp"
@@ -294,8 +296,27 @@ TEST(SoundApiTest, StopPausesAndRewindsAndWaveTempoChangesTheLength) {
     Wave same = tone;
     same.changeTempo(1000.0);  // outside 0.1 ... 100: the tempo stays
     EXPECT_NEAR(static_cast<double>(same.length()), 44100.0, 300.0);
+    Wave far = tone;
+    far.changePitch(-400.0);  // beyond five octaves: refused, the wave stays as it was
+    EXPECT_EQ(far.samples, tone.samples);
     Wave empty;
     EXPECT_TRUE(empty.changeTempo(2.0).isEmpty());
+  });
+}
+
+// The engine loads its time stretcher at start-up, before the game's thread starts; the game's
+// floating-point maths stays the standard one all the same.
+TEST(SoundApiTest, TheGamesMathsKeepsSubnormalsAroundTheTimeStretcher) {
+  RunFolder folder;
+  RunEngineWith([] {
+    // Compared as bits: with DAZ on, a subnormal also compares equal to 0.
+    volatile double tiny = std::numeric_limits<double>::denorm_min();
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(tiny + tiny), 2u);
+    EXPECT_EQ(Format(tiny), u"5e-324");
+    Wave higher(4410, 44100, 440.0);
+    higher.changePitch(12.0);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(tiny + tiny), 2u);
+    EXPECT_EQ(Format(tiny), u"5e-324");
   });
 }
 

@@ -2,6 +2,7 @@
 // box's line breaks, and what a resource made while no engine runs becomes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -81,6 +82,25 @@ TEST(PadTest, FillsOnTheLeftToTheWidth) {
   EXPECT_EQ(Pad(1, INT32_MAX).size(), 1024u);  // a width nobody means does not take gigabytes
 }
 
+TEST(PadTest, UnsignedValuesKeepAllTheirDigits) {
+  const struct {
+    String got;
+    String expected;
+  } cases[] = {
+      {Pad(std::uint64_t{UINT64_MAX}, 3), u"18446744073709551615"},
+      {Pad(std::uint64_t{UINT64_MAX}, 22), u"0018446744073709551615"},
+      {Pad(std::uint64_t{1} << 63, 0, u' '), u"9223372036854775808"},
+      {Pad(std::uint64_t{7}, 3), u"007"},
+      {Pad(std::uint32_t{UINT32_MAX}, 12, u' '), u"  4294967295"},
+      {Pad(std::uint8_t{200}, 4), u"0200"},  // a number, not a character
+      {Pad(std::size_t{0}, 2), u"00"},
+      {Pad(5u, 3, u'*'), u"**5"},
+      {Pad(5, 3), u"005"},  // plain int literals still take the signed form
+      {Pad(std::int64_t{-5}, 3), u"-05"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << StringToUtf8(c.expected);
+}
+
 TEST(RandomTest, TheSameSeedRepeatsTheSequence) {
   const auto draw = [] {
     std::vector<double> values;
@@ -124,6 +144,30 @@ TEST(RandomTest, ResultsStayInTheirRangesWithBothEndsOfAnIntegerRangeReached) {
   EXPECT_LT(trues, 1200);
   for (const double p : {0.0, -1.0, std::nan("")}) EXPECT_FALSE(RandomBool(p)) << p;
   for (const double p : {1.0, 2.0}) EXPECT_TRUE(RandomBool(p)) << p;
+}
+
+TEST(RandomTest, RangesWiderThanTheLargestDoubleAreSpreadAcrossTheirWholeWidth) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const struct {
+    double a, b;
+  } cases[] = {{-kMax, kMax}, {kMax, -kMax}, {-1e308, 1e308}, {-kMax, 0.5 * kMax}};
+  Reseed(99);
+  for (const auto& c : cases) {
+    const double lo = std::min(c.a, c.b);
+    const double hi = std::max(c.a, c.b);
+    // Expect about a quarter of the draws in each quarter of the range (the quarters' bounds
+    // computed without forming hi - lo).
+    constexpr int kDraws = 400;
+    int quarters[4] = {};
+    for (int i = 0; i < kDraws; ++i) {
+      const double v = Random(c.a, c.b);
+      ASSERT_TRUE(lo <= v && v < hi) << v << " in " << lo << ".." << hi;
+      int q = 0;
+      while (q < 3 && v >= lo * (1 - (q + 1) * 0.25) + hi * ((q + 1) * 0.25)) ++q;
+      ++quarters[q];
+    }
+    for (const int n : quarters) EXPECT_GT(n, kDraws / 8) << lo << ".." << hi;  // 100 expected
+  }
 }
 
 std::vector<String> Lines(const std::string& utf8) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <thread>
 
 #include "audio/Wave.hpp"
 #include "support/Files.hpp"
+#include "vxl/Format.hpp"
 #include "vxl/Wave.hpp"
 
 namespace vxl {
@@ -158,6 +163,63 @@ TEST_F(ChangeTempo, PitchUpAnOctaveDoublesTheFrequencyAndKeepsTheLength) {
   const Wave higher = wave.changeTempo(tone, 0, 1.0, 12.0, false);
   EXPECT_NEAR(static_cast<double>(higher.length()), 44100.0, 44100 * 0.01);
   EXPECT_NEAR(Frequency(higher, 4000, higher.length() - 4000), 880.0, 880 * 0.02);
+}
+
+TEST_F(ChangeTempo, RefusesPitchesAndStretchesBeyondWhatTheStretcherHandles) {
+  const Wave shortTone(4410, 44100, 440.0);
+  const struct {
+    double tempo, pitch;
+  } refused[] = {
+      {1, 61},    {1, -61},   {1, 120}, {1, 1000}, {1, -400}, {1, -1000},  // minutes of work, or a crash
+      {1, kNaN},  {2, kInf},  {1, -kInf},
+      {0.1, 24},  // stretched 40-fold before resampling
+      {3.2, -60}, {100, -12},  // compressed more than 100-fold
+  };
+  for (const auto& c : refused) {
+    const std::string log = test::StderrOf([&] {
+      EXPECT_TRUE(wave.changeTempo(shortTone, 0, c.tempo, c.pitch, false).isEmpty()) << c.tempo << " " << c.pitch;
+    });
+    EXPECT_NE(log.find("半音の変更は扱える範囲を超えています。"), std::string::npos) << c.tempo << " " << c.pitch;
+  }
+  EXPECT_EQ(test::StderrOf([&] { wave.changeTempo(shortTone, 0, 1.0, 120.0, false); }),
+            "[1] Wave: テンポ 1、ピッチ 120 半音の変更は扱える範囲を超えています。\n");
+
+  // The edges of the ranges still change the wave, each to the length its tempo gives.
+  const struct {
+    double tempo, pitch;
+    double length;
+  } accepted[] = {
+      {1, 60, 4410},      {1, -60, 4410},     {0.1, 20, 44100}, {3.125, -60, 1411.2},
+      {1000, 12, 4410},  // a tempo outside 0.1 ... 100 is left alone, the pitch still moves
+  };
+  for (const auto& c : accepted) {
+    const std::string log = test::StderrOf([&] {
+      const Wave changed = wave.changeTempo(shortTone, 0, c.tempo, c.pitch, false);
+      EXPECT_NEAR(static_cast<double>(changed.length()), c.length, c.length * 0.02) << c.tempo << " " << c.pitch;
+    });
+    EXPECT_EQ(log, "") << c.tempo << " " << c.pitch;
+  }
+}
+
+// Whether a subnormal double survives arithmetic on the calling thread: with the FTZ and DAZ
+// bits of x86's MXCSR set it reads and comes out as 0 (and compares equal to 0, so the sum is
+// checked by its bits).
+bool SubnormalsSurvive() {
+  volatile double tiny = std::numeric_limits<double>::denorm_min();
+  return std::bit_cast<std::uint64_t>(tiny + tiny) == 2 && Format(tiny) == u"5e-324";
+}
+
+TEST(CWave, LoadingAndUsingTheStretcherLeavesSubnormalsAlone) {
+  ASSERT_TRUE(SubnormalsSurvive());
+  CWave wave;
+  ASSERT_TRUE(wave.init());
+  EXPECT_TRUE(SubnormalsSurvive());
+  // A thread started after the load, as the game's thread is, inherits the loader's mode.
+  bool onNewThread = false;
+  std::thread([&] { onNewThread = SubnormalsSurvive(); }).join();
+  EXPECT_TRUE(onNewThread);
+  EXPECT_FALSE(wave.changeTempo(Wave(4410, 44100, 440.0), 0, 1.0, 12.0, false).isEmpty());
+  EXPECT_TRUE(SubnormalsSurvive());
 }
 
 TEST(CWave, AMissingLibraryFailsStartUpNamingIt) {

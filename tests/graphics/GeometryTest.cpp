@@ -2,6 +2,9 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "vxl/Geometry.hpp"
 
@@ -62,6 +65,11 @@ TEST(Intersects, RectAndCircle) {
       {"beside the corner, within the bands", r, {12, -2, 2.5}, false},
       {"circle around the rectangle", r, {5, 10, 100}, true},
       {"integer rectangle converts", RectF(Rect(100, 100, 4, 4)), {102, 106, 2}, true},
+      // Squares of these overflow or underflow a double; the corner is 1.414 units from the centre.
+      {"huge, corner within radius", {0, 0, 1e200, 1e200}, {2e200, 2e200, 1.5e200}, true},
+      {"huge, corner out of reach", {0, 0, 1e200, 1e200}, {2e200, 2e200, 1.3e200}, false},
+      {"tiny, corner within radius", {0, 0, 1e-200, 1e-200}, {2e-200, 2e-200, 1.5e-200}, true},
+      {"tiny, corner out of reach", {0, 0, 1e-200, 1e-200}, {2e-200, 2e-200, 1.3e-200}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(intersects(c.rect, c.circle), c.hit) << c.name;
 }
@@ -85,6 +93,15 @@ TEST(Intersects, SegmentAndCircle) {
       {"degenerate segment outside", {2, 2, 2, 2}, {5, 6, 4.99}, false},
       {"diagonal", {0, 0, 10, 10}, {10, 0, 7.0711}, true},
       {"diagonal, short", {0, 0, 10, 10}, {10, 0, 7.07}, false},
+      // Squares of these coordinates overflow or underflow a double.
+      {"very long, through the circle", {-1e160, 0, 1e160, 0}, {0, 0.5, 1}, true},
+      {"very long, past the circle", {-1e160, 0, 1e160, 0}, {0, 1.5, 1}, false},
+      {"ends at the limits of double", {-1e308, -1e308, 1e308, 1e308}, {0, 0, 1}, true},
+      {"ends at the limits of double, past", {-1e308, -1e308, 1e308, 1e308}, {0, 1e300, 1}, false},
+      {"huge circle beside the segment", {0, 0, 1e300, 0}, {5e299, 0.9e299, 1e299}, true},
+      {"huge circle just off the segment", {0, 0, 1e300, 0}, {5e299, 1.1e299, 1e299}, false},
+      {"tiny circle on the segment", {0, 0, 1e-200, 0}, {0.5e-200, 0.9e-200, 1e-200}, true},
+      {"tiny circle just off the segment", {0, 0, 1e-200, 0}, {0.5e-200, 1.1e-200, 1e-200}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(intersects(c.line, c.circle), c.hit) << c.name;
 }
@@ -153,6 +170,10 @@ TEST(Intersects, CirclesTouchingOrOverlapping) {
       {{0, 0, 3}, {3, 4, 1.999}, false},
       {{0, 0, 10}, {1, 1, 1}, true},       // one inside the other
       {{2, 2, 0}, {2, 2, 0}, true},        // two points at the same place
+      {{0, 0, 1e200}, {3e200, 0, 2e200}, true},  // squares beyond the largest double
+      {{0, 0, 1e200}, {3e200, 0, 1.9e200}, false},
+      {{0, 0, 1e-200}, {3e-200, 0, 2e-200}, true},  // squares below the smallest
+      {{0, 0, 1e-200}, {3e-200, 0, 1.9e-200}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(intersects(c.a, c.b), c.hit) << c.a.x << "," << c.a.y << " r" << c.a.r << " / " << c.b.x << ","
@@ -261,6 +282,93 @@ TEST(Ellipse, ContainsItsInsideAndOutline) {
   for (const Case& c : cases)
     EXPECT_EQ(c.e.contains(c.p), c.inside)
         << "(" << c.e.x << "," << c.e.y << "," << c.e.a << "," << c.e.b << ") " << c.p.x << "," << c.p.y;
+}
+
+// ---- NaN: a value with no place meets nothing ----
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The shape once with a NaN in each of its values in turn.
+std::vector<RectF> EachWithNaN(const RectF& r) {
+  return {{kNaN, r.y, r.w, r.h}, {r.x, kNaN, r.w, r.h}, {r.x, r.y, kNaN, r.h}, {r.x, r.y, r.w, kNaN}};
+}
+std::vector<Circle> EachWithNaN(const Circle& c) { return {{kNaN, c.y, c.r}, {c.x, kNaN, c.r}, {c.x, c.y, kNaN}}; }
+std::vector<Vec2> EachWithNaN(const Vec2& p) { return {{kNaN, p.y}, {p.x, kNaN}}; }
+std::vector<Line> EachWithNaN(const Line& l) {
+  std::vector<Line> lines;
+  for (const Vec2& p : EachWithNaN(l.begin)) lines.emplace_back(p, l.end);
+  for (const Vec2& p : EachWithNaN(l.end)) lines.emplace_back(l.begin, p);
+  return lines;
+}
+
+std::string Ends(const Line& l) {
+  return testing::PrintToString(std::vector{l.begin.x, l.begin.y, l.end.x, l.end.y});
+}
+
+TEST(Intersects, ANaNInEitherShapeMeetsNothing) {
+  // Pairs that meet plainly, with one end of each segment inside the other shape: the cases
+  // where a NaN elsewhere used to slip through to "meets".
+  const RectF rect(0, 0, 10, 10);
+  const Circle circle(5, 5, 3);
+  const Line intoCircle(4, 5, 20, 5);
+  const Line intoRect(5, 5, 20, 20);
+  const Line across(0, 0, 10, 0);
+  const Line tee(5, 0, 5, 8);
+  ASSERT_TRUE(intersects(rect, circle) && intersects(intoCircle, circle) && intersects(rect, intoRect) &&
+              intersects(across, tee) && intersects(circle, circle) && intersects(rect, rect));
+  for (const RectF& r : EachWithNaN(rect)) {
+    const std::string at = testing::PrintToString(std::vector{r.x, r.y, r.w, r.h});
+    EXPECT_FALSE(intersects(r, circle)) << at;
+    EXPECT_FALSE(intersects(r, intoRect)) << at;
+    EXPECT_FALSE(intersects(r, rect)) << at;
+    EXPECT_FALSE(intersects(rect, r)) << at;
+  }
+  for (const Circle& c : EachWithNaN(circle)) {
+    const std::string at = testing::PrintToString(std::vector{c.x, c.y, c.r});
+    EXPECT_FALSE(intersects(rect, c)) << at;
+    EXPECT_FALSE(intersects(intoCircle, c)) << at;
+    EXPECT_FALSE(intersects(c, circle)) << at;
+    EXPECT_FALSE(intersects(circle, c)) << at;
+  }
+  for (const Line& l : EachWithNaN(intoCircle)) EXPECT_FALSE(intersects(l, circle)) << Ends(l);
+  for (const Line& l : EachWithNaN(intoRect)) EXPECT_FALSE(intersects(rect, l)) << Ends(l);
+  for (const Line& l : EachWithNaN(tee)) {
+    EXPECT_FALSE(intersects(across, l)) << Ends(l);
+    EXPECT_FALSE(intersects(l, across)) << Ends(l);
+  }
+}
+
+TEST(Triangle, ANaNPointOrCornerContainsNothing) {
+  const Triangle triangle{{0, 0}, {10, 0}, {0, 10}};
+  const Triangle flat{{0, 0}, {10, 10}, {4, 4}};
+  const Vec2 inside(2, 2);
+  ASSERT_TRUE(triangle.contains(inside) && flat.contains(inside));
+  for (const Triangle& t : {triangle, flat}) {
+    for (const Vec2& p : EachWithNaN(inside)) EXPECT_FALSE(t.contains(p)) << p.x << "," << p.y;
+    for (const Vec2& corner : EachWithNaN(t.p0)) {
+      for (const Triangle& withNaN : {Triangle{corner, t.p1, t.p2}, Triangle{t.p0, corner, t.p2},
+                                      Triangle{t.p0, t.p1, corner}}) {
+        // A NaN corner used to take in the whole plane.
+        for (const Vec2& p : {inside, Vec2(1e6, -1e6), Vec2(-3, 4)})
+          EXPECT_FALSE(withNaN.contains(p)) << corner.x << "," << corner.y << " " << p.x << "," << p.y;
+      }
+    }
+  }
+  // An infinite corner gives inf * 0 in the side tests: no answer, so no containment (the point
+  // lies left of the triangle, yet read as inside).
+  EXPECT_FALSE((Triangle{{std::numeric_limits<double>::infinity(), 0}, {0, 10}, {0, 0}}.contains({-5, 0})));
+}
+
+TEST(Containment, ANaNPointOrShapeValueContainsNothing) {
+  for (const Ellipse& e : {Ellipse{kNaN, 0, 5, 3}, Ellipse{0, 0, kNaN, 3}, Ellipse{0, 0, 0, kNaN}, Ellipse{0, 0, kNaN, 0}})
+    EXPECT_FALSE(e.contains({0, 0})) << e.x << "," << e.a << "," << e.b;
+  for (const Circle& c : EachWithNaN(Circle(0, 0, 5))) EXPECT_FALSE(c.contains(Vec2(0, 0))) << c.x << "," << c.y;
+  for (const RectF& r : EachWithNaN(RectF(-1, -1, 2, 2))) EXPECT_FALSE(r.contains(Vec2(0, 0))) << r.x << "," << r.w;
+  for (const Vec2& p : EachWithNaN({0, 0})) {
+    EXPECT_FALSE((Ellipse{0, 0, 5, 3}.contains(p))) << p.x << "," << p.y;
+    EXPECT_FALSE(Circle(0, 0, 5).contains(p)) << p.x << "," << p.y;
+    EXPECT_FALSE(RectF(-1, -1, 2, 2).contains(p)) << p.x << "," << p.y;
+  }
 }
 
 // ---- Vectors and rectangles ----
