@@ -11,6 +11,9 @@ namespace vxl {
 // `write` fills the temporary file and returns false when a write failed. `beforeRename` runs
 // between the sync and the rename (tests stop the process there). Missing parent folders are
 // made. False when anything failed; the temporary file is then removed.
+// A symbolic link is followed: the file it names is replaced and the link stays. The new file
+// keeps the old one's mode and, where the system allows, its owner. Where the folder takes no
+// temporary file but the file itself is writable, the file is overwritten in place (logged).
 bool ReplaceFileWith(const std::filesystem::path& target, const std::function<bool(std::FILE*)>& write,
                      const std::function<void()>& beforeRename = {});
 
