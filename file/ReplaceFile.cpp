@@ -24,8 +24,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 // The file a path names once its symbolic links are followed: saving over a link writes the
-// file it points at and keeps the link. A chain longer than the system's own limit (a loop) is
-// left as it is, for the write to fail on it.
+// file it points at and keeps the link. A chain longer than the system's own limit (a loop
+// names no file) is replaced as a plain file would be.
 std::filesystem::path FollowLinks(std::filesystem::path path) {
   for (int hops = 0; hops < 40; ++hops) {
     std::error_code error;
