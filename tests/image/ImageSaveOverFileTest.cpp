@@ -45,6 +45,18 @@ TEST_F(ImageSaveOver, TheOldFilesModeStays) {
   }
 }
 
+// Only the superuser can give a file to someone else, so only it can see the owner kept.
+TEST_F(ImageSaveOver, TheOldFilesOwnerStaysWhereTheSystemAllows) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file away";
+  test::WriteBytes(Path("theirs.png"), {1});
+  ASSERT_EQ(chown(Path("theirs.png").c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(m_picture.save(WPath("theirs.png")));
+  struct stat info {};
+  ASSERT_EQ(stat(Path("theirs.png").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+}
+
 TEST_F(ImageSaveOver, NamesUpToTheSystemsLimitCanBeSaved) {
   for (const std::string& name : {std::string(250, 'a') + ".png", std::string(31, 'a') + "\xE3\x81\x82" + std::string(216, 'b') + ".tga"}) {
     ASSERT_LE(name.size(), 255u);
