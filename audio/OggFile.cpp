@@ -2,6 +2,7 @@
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "audio/WaveFiles.hpp"
 #include "file/Paths.hpp"
+#include "file/RegularFile.hpp"
 #include "vxl/Log.hpp"
 
 namespace vxl::wavefile {
@@ -22,8 +24,17 @@ constexpr float kQuality = 80 * 0.01f;
 
 class OggInput {
  public:
+  // Opened as the other readers open files, so that a FIFO or a device is refused, not waited on.
   explicit OggInput(const String& path) {
-    opened = ov_fopen(ToPath(path).c_str(), &file) == 0;
+    const int fd = OpenRegularFile(ToPath(path));
+    std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!stream) {
+      if (fd >= 0) close(fd);
+      return;
+    }
+    // On success the file belongs to vorbisfile, which closes it in ov_clear.
+    opened = ov_open_callbacks(stream, &file, nullptr, 0, OV_CALLBACKS_DEFAULT) == 0;
+    if (!opened) std::fclose(stream);
   }
   ~OggInput() {
     if (opened) ov_clear(&file);
@@ -34,14 +45,6 @@ class OggInput {
   OggVorbis_File file{};
   bool opened = false;
 };
-
-// 1 GiB of 16-bit stereo.
-constexpr std::size_t kMaxOggFrames = std::size_t{1} << 28;
-
-void LogTooLarge(const String& path) {
-  Log(LogLevel::Fail, u"Wave::load() : ファイル\"" + path + u"\" は長すぎるため読み込めません (" +
-                          Utf8ToString(std::to_string(kMaxOggFrames)) + u" サンプルまで)。");
-}
 
 void Append(Wave& wave, const char* bytes, long count, int channels) {
   const std::size_t values = static_cast<std::size_t>(count) / 2;
@@ -61,6 +64,11 @@ void Append(Wave& wave, const char* bytes, long count, int channels) {
 
 }  // namespace
 
+void LogTooLong(const String& path) {
+  Log(LogLevel::Fail, u"Wave::load() : ファイル\"" + path + u"\" は長すぎるため読み込めません (" +
+                          Utf8ToString(std::to_string(kMaxFileFrames)) + u" サンプルまで)。");
+}
+
 Wave ReadOgg(const String& path) {
   OggInput in(path);
   if (!in.opened) return {};
@@ -71,8 +79,8 @@ Wave ReadOgg(const String& path) {
   // The declared length is checked before anything is decoded: silence compresses some thousand
   // times, so a small file can stand for gigabytes.
   const ogg_int64_t declared = ov_pcm_total(&in.file, -1);
-  if (declared > static_cast<ogg_int64_t>(kMaxOggFrames)) {
-    LogTooLarge(path);
+  if (declared > static_cast<ogg_int64_t>(kMaxFileFrames)) {
+    LogTooLong(path);
     return {};
   }
   Wave wave;
@@ -93,8 +101,8 @@ Wave ReadOgg(const String& path) {
     if (!now || now->channels != channels) return {};
     Append(wave, buffer, got, channels);
     // Where no length is declared (or it understates the stream), the decoding stops at the budget.
-    if (wave.length() > kMaxOggFrames) {
-      LogTooLarge(path);
+    if (wave.length() > kMaxFileFrames) {
+      LogTooLong(path);
       return {};
     }
   }

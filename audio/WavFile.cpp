@@ -1,6 +1,7 @@
 // WAV files: RIFF chunks, PCM of 8 or 16 bits and IEEE float of 32 bits, one or two channels.
 // Every size in the file is checked against the bytes the file really holds.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -113,6 +114,26 @@ bool Readable(const Format& f) {
   return f.bitsPerSample == 8 || f.bitsPerSample == 16 || (f.bitsPerSample == 32 && f.tag == 3);
 }
 
+// Reads `frames` frames into the wave's own samples: 16-bit stereo, the wave's own layout,
+// straight in; other layouts through a small buffer. The file's bytes are never held whole beside
+// the wave, which would double the memory of a long file.
+bool ReadFrames(ChunkReader& in, const Format& format, std::uint64_t frames, Wave& wave) {
+  wave.samples.resize(static_cast<std::size_t>(frames));
+  if (format.bitsPerSample == 16 && format.channels == 2)
+    return in.read(wave.samples.data(), frames * 4);  // this platform is little-endian, like the format
+  const std::uint64_t frameBytes = std::uint64_t{format.channels} * (format.bitsPerSample / 8);
+  constexpr std::uint64_t kPieceFrames = 16384;
+  std::vector<std::uint8_t> piece(static_cast<std::size_t>(kPieceFrames * frameBytes));
+  for (std::uint64_t done = 0; done < frames;) {
+    const std::uint64_t count = std::min(kPieceFrames, frames - done);
+    if (!in.read(piece.data(), count * frameBytes)) return false;
+    for (std::uint64_t i = 0; i < count; ++i)
+      wave.samples[static_cast<std::size_t>(done + i)] = ConvertFrame(piece.data() + i * frameBytes, format);
+    done += count;
+  }
+  return true;
+}
+
 }  // namespace
 
 Wave ReadWav(BinaryReader& file) {
@@ -126,22 +147,16 @@ Wave ReadWav(BinaryReader& file) {
   if (!data) return {};
 
   const std::uint64_t frameBytes = std::uint64_t{format->channels} * (format->bitsPerSample / 8);
-  // A data chunk may claim more than the file holds; only what is there is read.
-  const std::uint64_t frames =
-      std::min<std::uint64_t>(std::min<std::uint64_t>(data->size, in.left()) / frameBytes, Wave::kMaxFrames);
-  std::vector<std::uint8_t> bytes(frames * frameBytes);
-  if (!in.read(bytes.data(), bytes.size())) return {};
-
+  // A data chunk may claim more than the file holds (writers that stream leave it at its
+  // largest); only what is there is read, and that is checked before anything is allocated.
+  const std::uint64_t frames = std::min<std::uint64_t>(data->size, in.left()) / frameBytes;
+  if (frames > kMaxFileFrames) {
+    LogTooLong(file.path());
+    return {};
+  }
   Wave wave;
   wave.setSampleRate(format->sampleRate);
-  wave.samples.resize(frames);
-  // 16-bit stereo is already the wave's own layout.
-  if (format->bitsPerSample == 16 && format->channels == 2) {
-    // An empty vector's data() may be null, which memcpy must never be given.
-    if (!bytes.empty()) std::memcpy(wave.samples.data(), bytes.data(), bytes.size());
-    return wave;
-  }
-  for (std::uint64_t i = 0; i < frames; ++i) wave.samples[i] = ConvertFrame(bytes.data() + i * frameBytes, *format);
+  if (!ReadFrames(in, *format, frames, wave)) return {};
   return wave;
 }
 

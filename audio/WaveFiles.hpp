@@ -1,5 +1,6 @@
 #pragma once
 // The file formats of waves, one per file: WavFile.cpp and OggFile.cpp.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -11,7 +12,14 @@ class BinaryReader;
 
 namespace wavefile {
 
-// From the start of an opened file; an empty wave when it is not a readable WAV file.
+// The longest wave a file may give: 1 GiB of 16-bit stereo. Files far smaller can stand for
+// more (silence compresses some thousand times in Ogg), and a WAV's samples are read whole.
+inline constexpr std::size_t kMaxFileFrames = std::size_t{1} << 28;
+// The log line of a file past that length.
+void LogTooLong(const String& path);
+
+// From the start of an opened file; an empty wave when it is not a readable WAV file, logged
+// when it is longer than kMaxFileFrames.
 Wave ReadWav(BinaryReader& file);
 // An empty wave when the file is not a readable Ogg Vorbis stream of one or two channels.
 Wave ReadOgg(const String& path);

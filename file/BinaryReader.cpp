@@ -1,9 +1,9 @@
 #include "vxl/BinaryReader.hpp"
 
 #include <algorithm>
-#include <fstream>
 
 #include "file/Paths.hpp"
+#include "file/RegularFile.hpp"
 #include "vxl/FileSystem.hpp"
 #include "vxl/Log.hpp"
 
@@ -15,7 +15,7 @@ class BinaryReader::CBinaryReader {
   bool open(const String& path);
   void close();
 
-  std::ifstream stream;
+  RegularFileStream stream;
   std::uint64_t size = 0;
   String fullPath;
   bool opened = false;
@@ -23,12 +23,8 @@ class BinaryReader::CBinaryReader {
 
 bool BinaryReader::CBinaryReader::open(const String& path) {
   close();
-  // A directory opens as a stream on this platform but has no bytes to read.
-  std::error_code error;
-  if (!std::filesystem::is_directory(ToPath(path), error)) stream.open(ToPath(path), std::ios::binary);
-  opened = stream.is_open() && stream.good();
+  opened = stream.open(path);
   if (!opened) {
-    stream = std::ifstream();
     Log(LogLevel::Fail, u"BinaryReader \"" + path + u"\" のオープンに失敗しました。");
     return false;
   }
@@ -40,7 +36,6 @@ bool BinaryReader::CBinaryReader::open(const String& path) {
 void BinaryReader::CBinaryReader::close() {
   if (!opened) return;
   stream.close();
-  stream = std::ifstream();
   size = 0;
   fullPath.clear();
   opened = false;

@@ -1,10 +1,11 @@
 #include "file/Encoding.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 
-#include <fstream>
-
 #include "file/Paths.hpp"
+#include "file/RegularFile.hpp"
 #include "vxl/TextEncoding.hpp"
 
 namespace vxl::encoding {
@@ -136,9 +137,10 @@ namespace vxl {
 
 TextEncoding DetectEncoding(const String& path) {
   unsigned char mark[3] = {};
-  std::ifstream file(ToPath(path), std::ios::binary);
-  file.read(reinterpret_cast<char*>(mark), 3);
-  const std::streamsize length = file.gcount();
+  // Opened as the readers open it, so that a FIFO or a device is not waited on here either.
+  const int fd = OpenRegularFile(ToPath(path));
+  const ssize_t length = fd < 0 ? 0 : pread(fd, mark, 3, 0);
+  if (fd >= 0) close(fd);
   if (length >= 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) return TextEncoding::UTF8;
   if (length >= 2 && mark[0] == 0xFF && mark[1] == 0xFE) return TextEncoding::UTF16LE;
   if (length >= 2 && mark[0] == 0xFE && mark[1] == 0xFF) return TextEncoding::UTF16BE;

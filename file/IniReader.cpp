@@ -3,11 +3,11 @@
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "file/Encoding.hpp"
 #include "file/Paths.hpp"
+#include "file/RegularFile.hpp"
 #include "vxl/FileSystem.hpp"
 #include "vxl/Log.hpp"
 #include "vxl/TextEncoding.hpp"
@@ -23,10 +23,8 @@ enum class ReadResult { Read, Missing, TooLarge };
 // tells a file that is too large, also where no size can be asked (a pipe, a device). Read in
 // pieces, so that a small file costs a small buffer, not the limit's.
 ReadResult ReadBytes(const String& path, std::string& bytes) {
-  std::error_code error;
-  if (std::filesystem::is_directory(ToPath(path), error)) return ReadResult::Missing;
-  std::ifstream file(ToPath(path), std::ios::binary);
-  if (!file) return ReadResult::Missing;
+  RegularFileStream file;
+  if (!file.open(path)) return ReadResult::Missing;
   bytes.clear();
   char piece[16 * 1024];
   while (file && bytes.size() <= INIReader::kMaxFileBytes) {

@@ -1,11 +1,11 @@
 #include "vxl/TextReader.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 #include "file/Encoding.hpp"
 #include "file/Paths.hpp"
+#include "file/RegularFile.hpp"
 #include "vxl/FileSystem.hpp"
 #include "vxl/Log.hpp"
 
@@ -16,11 +16,6 @@ bool IsUtf16(TextEncoding encoding) {
   return encoding == TextEncoding::UTF16LE || encoding == TextEncoding::UTF16BE;
 }
 
-bool IsDirectory(const String& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(ToPath(path), error);
-}
-
 }  // namespace
 
 class TextReader::CTextReader {
@@ -29,7 +24,7 @@ class TextReader::CTextReader {
   void close();
   bool readLine(String& line);
 
-  std::ifstream stream;
+  RegularFileStream stream;
   String fullPath;
   TextEncoding encoding = TextEncoding::UTF8;
   bool opened = false;
@@ -51,11 +46,8 @@ bool TextReader::CTextReader::open(const String& path, std::optional<TextEncodin
   encoding = requested.value_or(DetectEncoding(path));
   if (!IsUtf16(encoding) && encoding != TextEncoding::Ansi) encoding = TextEncoding::UTF8;
 
-  // A directory opens as a stream on this platform but has no text to read.
-  if (!IsDirectory(path)) stream.open(ToPath(path), std::ios::binary);
-  opened = stream.is_open() && stream.good();
+  opened = stream.open(path);
   if (!opened) {
-    stream = std::ifstream();
     Log(LogLevel::Fail, u"TextReader \"" + path + u"\" のオープンに失敗しました。");
     return false;
   }
@@ -89,7 +81,6 @@ bool TextReader::CTextReader::open(const String& path, std::optional<TextEncodin
 void TextReader::CTextReader::close() {
   if (!opened) return;
   stream.close();
-  stream = std::ifstream();
   fullPath.clear();
   m_callerPath.clear();
   m_decoder.reset();

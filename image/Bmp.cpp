@@ -21,7 +21,7 @@ Image DecodeBMP(Bytes file) {
   const std::int64_t width = static_cast<std::int32_t>(ReadU32(file, 18));
   const std::int64_t heightField = static_cast<std::int32_t>(ReadU32(file, 22));
   const std::int64_t height = heightField < 0 ? -heightField : heightField;
-  if (!WithinReaderLimit(width, height)) return {};
+  if (!WithinReaderLimit(width, height)) return RefuseSize("BMP", width, height);
   const std::uint32_t bitCount = ReadU16(file, 28);
   if (bitCount != 8 && bitCount != 24 && bitCount != 32) return {};
 

@@ -3,6 +3,8 @@
 // Image::save pick one by the recognised format; the fuzz target drives the readers directly.
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "vxl/Image.hpp"
@@ -24,6 +26,17 @@ Image DecodeWebP(Bytes file);
 Image DecodeGIF(Bytes file);
 Image DecodeTIFF(Bytes file);
 Image Decode(Bytes file, ImageFormat format);
+
+// Readers give the reason of a refusal here, in a few words after the format's name; Image::load
+// and Image::decode log it with the file's name. Decode forgets the previous reason.
+Image Refuse(std::string reason);
+// A refusal the reader has logged in its own words already.
+Image RefuseLogged();
+// The refusal of a width or height outside the readers' size limit.
+Image RefuseSize(const char* format, std::int64_t width, std::int64_t height);
+// Why the last Decode on this thread gave an empty image: the reader's reason, empty when the
+// reader logged its own line, or a damaged or unsupported file when it gave none.
+std::string RefusalReason(ImageFormat format);
 
 // Writers: the whole file, or an empty buffer when the image cannot be encoded.
 Buffer EncodeDDS(const Image& image);

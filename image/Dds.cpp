@@ -148,8 +148,9 @@ Image DecodeDDS(Bytes file) {
   const std::uint32_t fourCC = ReadU32(file, 84);
   if (ReadU32(file, 112) & kCubeMap) {
     Log(LogLevel::Fail, "ddsIO::vxl::Image Load : CubeMap は読み込めません。");
-    return {};
+    return RefuseLogged();
   }
+  if (!WithinReaderLimit(width, height)) return RefuseSize("DDS", width, height);
   const Bytes data = file.subspan(kHeaderSize);
   if (fourCC == FourCC("DXT1")) return DecodeBlocks(data, width, height, Dxt::One);
   if (fourCC == FourCC("DXT3")) return DecodeBlocks(data, width, height, Dxt::Three);

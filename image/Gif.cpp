@@ -70,7 +70,7 @@ Image Compose(const GifFileType& gif, const std::vector<GifByteType>& indices, i
   // The picture is the logical screen; a file that leaves it 0 gets the frame's size.
   const std::int64_t width = gif.SWidth > 0 ? gif.SWidth : frame.Left + frame.Width;
   const std::int64_t height = gif.SHeight > 0 ? gif.SHeight : frame.Top + frame.Height;
-  if (!WithinReaderLimit(width, height)) return {};
+  if (!WithinReaderLimit(width, height)) return RefuseSize("GIF", width, height);
   Image image(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), Color(0, 0, 0, 0));
   for (int y = 0; y < frame.Height; ++y) {
     for (int x = 0; x < frame.Width; ++x) {

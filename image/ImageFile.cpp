@@ -1,12 +1,17 @@
 // Loading and saving: format recognition, the file reads and writes, and the dispatch to
 // the codecs.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 #include <system_error>
 
+#include "file/RegularFile.hpp"
 #include "file/ReplaceFile.hpp"
 #include "image/Codecs.hpp"
 #include "vxl/Image.hpp"
@@ -37,15 +42,53 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
   return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
 }
 
-// The whole file, or nothing (with the reader's log line) when it cannot be opened.
-bool ReadWholeFile(const String& path, std::vector<std::uint8_t>& out) {
-  std::ifstream in(ToFsPath(path), std::ios::binary);
-  if (!in) {
-    Log(LogLevel::Fail, u"BinaryReader " + Quoted(path) + u" のオープンに失敗しました。");
-    return false;
+// The most bytes a picture within the size limit can need in a file: twelve characters a pixel
+// for PPM's text ("255 255 255\n"), eight for the binary formats (16-bit RGBA stored without
+// compression, as PNG and TIFF may), with room for headers, comments and metadata. Larger files
+// are refused before they are read, as no picture that could be loaded is that large.
+std::uint64_t LargestFileFor(ImageFormat format) {
+  constexpr std::uint64_t kPixels = std::uint64_t{kMaxImageSize} * kMaxImageSize;
+  constexpr std::uint64_t kSlack = 16 << 20;
+  return kPixels * (format == ImageFormat::PPM ? 12 : 8) + kSlack;
+}
+
+// Closes a descriptor when it goes.
+struct FileDescriptor {
+  explicit FileDescriptor(int fd) : fd(fd) {}
+  ~FileDescriptor() {
+    if (fd >= 0) close(fd);
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int fd;
+};
+
+// Up to `limit` bytes from `offset`; fewer only at the end of the file or on a read error.
+std::vector<std::uint8_t> ReadAt(int fd, std::uint64_t offset, std::uint64_t limit) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(limit));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+void LogRefusal(std::u16string_view caller, const String& path, const std::string& reason) {
+  if (reason.empty()) return;  // the reader has logged it
+  const String what = path.empty() ? String(u"画像") : u"ファイル" + Quoted(path) + u" ";
+  Log(LogLevel::Fail, String(caller) + u" : " + what + u"は読み込めません (" + Utf8ToString(reason) + u")。");
+}
+
+// The reader of `format` on `bytes`, a refusal logged in one line with the file's name.
+Image DecodeLogged(std::span<const std::uint8_t> bytes, ImageFormat format, std::u16string_view caller,
+                   const String& path) {
+  Image image = codec::Decode(bytes, format);
+  if (image.isEmpty()) LogRefusal(caller, path, codec::RefusalReason(format));
+  return image;
 }
 
 // Replaces the file with `bytes` through a temporary file beside it, so that a failed write (a
@@ -121,24 +164,65 @@ ImageFormat DetectImageFormat(std::span<const std::uint8_t> head, std::u16string
 // ---- Loading ----
 
 Image Image::load(const String& path) {
-  std::vector<std::uint8_t> file;
-  if (!ReadWholeFile(path, file)) {
+  // Opened as every reader opens files: a folder, a FIFO or a device is refused, never waited on.
+  const FileDescriptor file(OpenRegularFileLogged(path));
+  struct stat info {};
+  if (file.fd < 0 || fstat(file.fd, &info) != 0) {
+    Log(LogLevel::Fail, u"BinaryReader " + Quoted(path) + u" のオープンに失敗しました。");
     Log(LogLevel::Fail, u"Image::load() : ファイル" + Quoted(path) + u" を開けませんでした。");
     return {};
   }
-  const ImageFormat format = DetectImageFormat(file, path);
+  // The format is known from the first bytes, before the rest is read.
+  const ImageFormat format = DetectImageFormat(ReadAt(file.fd, 0, 16), path);
   if (format == ImageFormat::Unspecified) {
     Log(LogLevel::Fail, u"Image::load() : ファイル" + Quoted(path) + u" 不明な画像フォーマットです。");
     return {};
   }
-  return codec::Decode(file, format);
+  const std::uint64_t largest = LargestFileFor(format);
+  if (static_cast<std::uint64_t>(info.st_size) > largest) {
+    LogRefusal(u"Image::load()", path,
+               "ファイルの " + std::to_string(info.st_size) + " バイトは上限の " + std::to_string(largest) +
+                   " バイトを超えています");
+    return {};
+  }
+  // No further than the size just checked, as the file may grow meanwhile.
+  const std::vector<std::uint8_t> bytes = ReadAt(file.fd, 0, static_cast<std::uint64_t>(info.st_size));
+  return DecodeLogged(bytes, format, u"Image::load()", path);
 }
 
 Image Image::decode(std::span<const std::uint8_t> bytes, std::u16string_view path) {
-  return codec::Decode(bytes, DetectImageFormat(bytes, path));
+  return DecodeLogged(bytes, DetectImageFormat(bytes, path), u"Image::decode()", String(path));
+}
+
+namespace {
+// Why the last reader on this thread refused its file; readers run on any thread.
+thread_local std::optional<std::string> t_refusal;
+}  // namespace
+
+Image codec::Refuse(std::string reason) {
+  t_refusal = std::move(reason);
+  return {};
+}
+
+Image codec::RefuseLogged() { return Refuse({}); }
+
+Image codec::RefuseSize(const char* format, std::int64_t width, std::int64_t height) {
+  return Refuse(std::string(format) + ": 画像の大きさ " + std::to_string(width) + " x " + std::to_string(height) +
+                " は上限 " + std::to_string(kMaxImageSize) + " x " + std::to_string(kMaxImageSize) + " を超えています");
+}
+
+std::string codec::RefusalReason(ImageFormat format) {
+  static constexpr const char* kNames[] = {"?",   "DDS", "PNG", "JPEG", "JPEG 2000", "BMP",
+                                           "WebP", "GIF", "TIFF", "TGA", "PPM"};
+  if (t_refusal) return *t_refusal;
+  if (format == ImageFormat::Unspecified) return "不明な画像フォーマットです";
+  const auto index = static_cast<std::size_t>(format);
+  const char* name = index < std::size(kNames) ? kNames[index] : kNames[0];
+  return std::string(name) + ": 壊れているか対応していない内容です";
 }
 
 Image codec::Decode(Bytes file, ImageFormat format) {
+  t_refusal.reset();
   switch (format) {
     case ImageFormat::DDS: return DecodeDDS(file);
     case ImageFormat::PNG: return DecodePNG(file);

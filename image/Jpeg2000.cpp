@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "image/Codecs.hpp"
 
@@ -104,6 +105,24 @@ std::int64_t SampleAt(const opj_image_comp_t& comp, std::int64_t x, std::int64_t
   return comp.data[cy * comp.w + cx];
 }
 
+// The decoder holds every component whole, a 32-bit sample each, before any becomes a pixel: a
+// file of many components at the largest size would take gigabytes. What it may hold is what a
+// picture of four components (red, green, blue, alpha) at the size limit needs.
+constexpr std::uint64_t kMostSamples = std::uint64_t{4} * kMaxImageSize * kMaxImageSize;
+
+// The samples of all components as the header declares them, each component subsampled.
+std::uint64_t DecodedSamples(const opj_image_t& header) {
+  const std::uint64_t width = header.x1 - std::min(header.x0, header.x1);
+  const std::uint64_t height = header.y1 - std::min(header.y0, header.y1);
+  std::uint64_t samples = 0;
+  for (OPJ_UINT32 i = 0; i < header.numcomps; ++i) {
+    const std::uint64_t dx = std::max<OPJ_UINT32>(header.comps[i].dx, 1);
+    const std::uint64_t dy = std::max<OPJ_UINT32>(header.comps[i].dy, 1);
+    samples += ((width + dx - 1) / dx) * ((height + dy - 1) / dy);
+  }
+  return samples;
+}
+
 Image ToImage(const opj_image_t& decoded) {
   if (decoded.numcomps < 1 || !WithinReaderLimit(decoded.x1, decoded.y1)) return {};
   for (OPJ_UINT32 i = 0; i < decoded.numcomps; ++i)
@@ -171,7 +190,9 @@ Image DecodeJPEG2000(Bytes file) {
   }
   OpjImagePtr decoded(header);
   // The header alone can claim a picture of gigabytes: refuse before decoding.
-  if (!WithinReaderLimit(decoded->x1, decoded->y1)) return {};
+  if (!WithinReaderLimit(decoded->x1, decoded->y1)) return RefuseSize("JPEG 2000", decoded->x1, decoded->y1);
+  if (DecodedSamples(*decoded) > kMostSamples)
+    return Refuse("JPEG 2000: 成分 " + std::to_string(decoded->numcomps) + " 個の画像は大きすぎます");
   if (!opj_decode(codec.get(), stream.get(), decoded.get()) ||
       !opj_end_decompress(codec.get(), stream.get()))
     return {};

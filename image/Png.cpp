@@ -1,8 +1,10 @@
 // PNG through libpng: any colour type and depth read as 8-bit RGBA; written as 8-bit RGBA.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <string>
 
 #include "image/Codecs.hpp"
 
@@ -10,9 +12,14 @@ namespace vxl::codec {
 namespace {
 
 constexpr std::size_t kSignatureSize = 8;
+constexpr std::size_t kSizeEnd = 24;  // signature, IHDR length and type, width, height
 
-// libpng reports errors by jumping back to the setjmp of the caller; warnings are dropped.
-[[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+// libpng reports errors by jumping back to the setjmp of the caller, its message kept as the
+// reason of the refusal; warnings are dropped.
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+  Refuse(std::string("PNG: ") + message);
+  png_longjmp(png, 1);
+}
 void OnWarning(png_structp, png_const_charp) {}
 
 struct MemoryInput {
@@ -66,8 +73,10 @@ bool ReadPng(ReadState& s) {
   png_set_sig_bytes(s.png, kSignatureSize);
   png_read_info(s.png, s.info);
   // A few bytes of header can claim a picture of gigabytes: refuse before allocating.
-  if (!WithinReaderLimit(png_get_image_width(s.png, s.info), png_get_image_height(s.png, s.info)))
+  if (!WithinReaderLimit(png_get_image_width(s.png, s.info), png_get_image_height(s.png, s.info))) {
+    RefuseSize("PNG", png_get_image_width(s.png, s.info), png_get_image_height(s.png, s.info));
     return false;
+  }
   SetUpTransforms(s.png, s.info);
   png_read_update_info(s.png, s.info);
   if (png_get_channels(s.png, s.info) != 4 || png_get_bit_depth(s.png, s.info) != 8) return false;
@@ -111,6 +120,13 @@ constexpr int kSkippedChunkCount = sizeof(kSkippedChunks) / 5;
 
 Image DecodePNG(Bytes file) {
   if (file.size() < kSignatureSize || png_sig_cmp(file.data(), 0, kSignatureSize) != 0) return {};
+  // The size from the header chunk, which comes first: libpng would refuse a large one only as
+  // invalid, without saying why.
+  if (file.size() >= kSizeEnd && std::equal(file.begin() + 12, file.begin() + 16, "IHDR")) {
+    const std::uint32_t width = png_get_uint_32(file.data() + 16);
+    const std::uint32_t height = png_get_uint_32(file.data() + 20);
+    if (!WithinReaderLimit(width, height)) return RefuseSize("PNG", width, height);
+  }
   ReadState s;
   s.input = {file, kSignatureSize};
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);

@@ -67,7 +67,7 @@ Image DecodePPM(Bytes file) {
   if (!reader.readLine(line)) return {};  // the magic, checked by recognition
   std::int64_t width = 0, height = 0, maximum = 0;
   if (!reader.readContentLine(line) || !ParseInt(line, width) || !ParseInt(line, height)) return {};
-  if (!WithinReaderLimit(width, height)) return {};
+  if (!WithinReaderLimit(width, height)) return RefuseSize("PPM", width, height);
   if (!reader.readContentLine(line) || !ParseInt(line, maximum)) return {};
   if (maximum < 1 || maximum > 255) return {};
 

@@ -18,6 +18,7 @@ Image DecodeTGA(Bytes file) {
   if (file[2] != kTrueColour || (depth != 24 && depth != 32)) return {};
   const std::int64_t width = ReadU16(file, 12);
   const std::int64_t height = ReadU16(file, 14);
+  if (!WithinReaderLimit(width, height)) return RefuseSize("TGA", width, height);
   const std::size_t bytesPerPixel = depth / 8;
   const std::size_t start = kHeaderSize + idLength;
   if (start > file.size() ||

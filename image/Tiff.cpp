@@ -150,7 +150,7 @@ Image DecodeTIFF(Bytes file) {
   std::uint32_t width = 0, height = 0;
   TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-  if (!WithinReaderLimit(width, height)) return {};
+  if (!WithinReaderLimit(width, height)) return RefuseSize("TIFF", width, height);
   Image image = AllocateImage(width, height);
   if (image.isEmpty()) return {};
   std::uint16_t samples = 0;

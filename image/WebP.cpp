@@ -45,7 +45,8 @@ Image DecodeWebP(Bytes file) {
   if (!WebPInitDecoderConfig(&config)) return {};
   if (WebPGetFeatures(file.data(), file.size(), &config.input) != VP8_STATUS_OK) return {};
   // The header alone can claim a picture of 16383 x 16383: refuse before decoding.
-  if (!WithinReaderLimit(config.input.width, config.input.height)) return {};
+  if (!WithinReaderLimit(config.input.width, config.input.height))
+    return RefuseSize("WebP", config.input.width, config.input.height);
   config.output.colorspace = MODE_RGBA;
   config.options.use_threads = 1;
   if (WebPDecode(file.data(), file.size(), &config) != VP8_STATUS_OK) return {};

@@ -100,11 +100,15 @@ class Image {
 
   // ---- Files and memory. Failures are logged; they never throw ----
   /// Reads any supported format, recognised by its first bytes (TGA and PPM by the name).
+  /// Only regular files are read, and none larger than a picture of kMaxImageSize square can
+  /// need (8 bytes a pixel, 12 for PPM text, and 16 MiB more); pictures wider or taller than
+  /// kMaxImageSize are refused. Each refusal is logged with the file and the reason.
   static Image load(const String& path);
   /// Decodes a file held in memory; `path` only serves the name-based recognition.
   static Image decode(std::span<const std::uint8_t> bytes, std::u16string_view path = {});
   /// Unspecified takes the format from the extension; an unknown extension writes BMP.
-  /// Returns whether the file was written.
+  /// Returns whether the file was written. Saving over a symbolic link writes the file it names;
+  /// a file saved over keeps its mode.
   bool save(const String& path, ImageFormat format = ImageFormat::Unspecified) const;
   ///@{
   /// A complete PNG or JPEG file in memory (empty for an empty image). The filter flags are

@@ -38,11 +38,13 @@ class Wave {
   explicit Wave(const String& path);  ///< load(path)
 
   /// WAV or Ogg Vorbis, recognised by their first bytes. Anything that cannot be read gives an
-  /// empty wave.
+  /// empty wave; so does a wave longer than 2^28 frames (1 GiB of 16-bit stereo), with a log line.
   static Wave load(const String& path);
   /// format 0: by the extension ("wav" 1, "ogg" 2, "mp3" 3, "m4a" 4, "wma" 5); 2 is Ogg Vorbis,
   /// 3 to 5 cannot be written here (false); anything else writes WAV. False for an empty wave or
-  /// when the file could not be written completely; no partial file is left behind.
+  /// when the file could not be written completely; no partial file is left behind (unless the
+  /// folder takes no new file, when a writable file is overwritten in place). Saving over a
+  /// symbolic link writes the file it names; a file saved over keeps its mode.
   bool save(const String& path, int format = 0) const;
 
   std::size_t length() const { return samples.size(); }  ///< frames

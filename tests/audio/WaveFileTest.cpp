@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -301,6 +303,59 @@ TEST(WaveLoad, UnopenableAndUnsupportedFilesAreLogged) {
   WriteBytes("other.bin", std::string(64, 'x'));
   log = StderrOf([] { EXPECT_TRUE(Wave(u"other.bin").isEmpty()); });
   EXPECT_EQ(log, "");
+}
+
+// A WAV's samples are read whole: past 2^28 frames (1 GiB of 16-bit stereo) the file is refused
+// with a log line before anything is allocated, however few bytes each frame takes.
+TEST(WavLimits, FramesPastTheBudgetAreRefusedBeforeReading) {
+  RunFolder folder(false);
+  const std::uint64_t frames = (std::uint64_t{1} << 28) + 1;
+  WriteBytes("long.wav", Riff(Fmt(1, 1, 8000, 8)) + "data" + Le32(static_cast<std::uint32_t>(frames)));
+  ASSERT_EQ(truncate("long.wav", static_cast<off_t>(fs::file_size("long.wav") + frames)), 0);  // sparse
+  Wave wave;
+  const std::string log = StderrOf([&] { wave = Wave::load(u"long.wav"); });
+  EXPECT_TRUE(wave.isEmpty());
+  EXPECT_NE(log.find("long.wav\" は長すぎるため読み込めません (268435456 サンプルまで)。"), std::string::npos) << log;
+}
+
+// Samples other than 16-bit stereo are converted piece by piece; every piece lands in its place.
+TEST(WavLimits, LongConvertedFilesKeepEveryFrameInOrder) {
+  RunFolder folder(false);
+  std::string bytes;
+  for (int i = 0; i < 40000; ++i) bytes += {static_cast<char>(i % 251), static_cast<char>(i % 7)};
+  WriteBytes("long8.wav", Riff(Fmt(1, 2, 8000, 8) + Chunk("data", bytes)));
+  const Wave wave(u"long8.wav");
+  ASSERT_EQ(wave.length(), 40000u);
+  for (int i : {0, 16383, 16384, 32768, 39999})
+    EXPECT_EQ(wave.samples[i], F(static_cast<std::int16_t>((i % 251 - 128) * 256), static_cast<std::int16_t>((i % 7 - 128) * 256)))
+        << i;
+}
+
+// A FIFO nobody writes and a folder are refused at once, whatever their names say.
+TEST(WaveLoad, PathsThatAreNotFilesAreRefusedWithoutWaiting) {
+  RunFolder folder(false);
+  ASSERT_EQ(mkfifo("fifo.wav", 0600), 0);
+  ASSERT_EQ(mkfifo("fifo.ogg", 0600), 0);
+  fs::create_directory("folder.wav");
+  for (const char16_t* path : {u"fifo.wav", u"fifo.ogg", u"folder.wav"}) {
+    Wave wave(10);
+    const std::string log = StderrOf([&] { wave = Wave::load(path); });
+    EXPECT_TRUE(wave.isEmpty());
+    EXPECT_NE(log.find("は通常のファイルではないため読み込めません。"), std::string::npos) << log;
+  }
+}
+
+// Saving over a symbolic link writes the file it names and keeps the link; the file keeps its mode.
+TEST(WavWrite, SavingOverALinkOrAPrivateFileKeepsWhatTheFileWas) {
+  RunFolder folder(false);
+  fs::create_directory("real");
+  WriteBytes("real/target.wav", "old");
+  fs::permissions("real/target.wav", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real/target.wav", "link.wav");
+  ASSERT_TRUE(Wave(10).save(u"link.wav"));
+  EXPECT_TRUE(fs::is_symlink("link.wav"));
+  EXPECT_EQ(Wave(u"real/target.wav").length(), 10u);
+  EXPECT_EQ(fs::status("real/target.wav").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

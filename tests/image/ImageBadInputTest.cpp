@@ -306,9 +306,9 @@ TEST(JpegReader, WarningsDecodeAndErrorsAreRefusedWithALogLine) {
       break;
     }
   Image refused;
-  const std::string log = test::CaptureLog([&] { refused = codec::DecodeJPEG(noHeight); });
+  const std::string log = test::CaptureLog([&] { refused = Image::decode(noHeight); });
   EXPECT_TRUE(refused.isEmpty());
-  EXPECT_NE(log.find("[1] JPEG: "), std::string::npos) << log;
+  EXPECT_NE(log.find("[1] Image::decode() : 画像は読み込めません (JPEG: "), std::string::npos) << log;
   // An error leaves the shared decoder ready for the next file.
   EXPECT_FALSE(codec::DecodeJPEG(clean).isEmpty());
 }
