@@ -43,9 +43,12 @@ int OpenRegularFileLogged(const String& path) {
   return fd;
 }
 
-bool RegularFileStream::open(const String& path) {
+bool RegularFileStream::open(const String& path) { return adopt(OpenRegularFileLogged(path)); }
+
+bool RegularFileStream::open(const std::filesystem::path& path) { return adopt(OpenRegularFile(path)); }
+
+bool RegularFileStream::adopt(int fd) {
   close();
-  const int fd = OpenRegularFileLogged(path);
   if (fd < 0) return false;
   m_buffer = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::in | std::ios::binary);
   rdbuf(m_buffer.get());  // also clears the state

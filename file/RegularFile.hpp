@@ -30,10 +30,14 @@ class RegularFileStream : public std::istream {
 
   // False when the file cannot be opened or is not a regular file (then logged).
   bool open(const String& path);
+  // The same, logging nothing: for a caller that reports the failure in its own words.
+  bool open(const std::filesystem::path& path);
   void close();
   bool is_open() const { return m_buffer != nullptr; }
 
  private:
+  bool adopt(int fd);  // reads from the descriptor from now on; false for -1
+
   std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> m_buffer;
 };
 

@@ -158,12 +158,8 @@ StageRead StageReader::next(Stage& stage, vxl::Point maxArea) {
 
 bool StageFile::open(const std::filesystem::path& path) {
   m_reader.reset();
-  if (m_stream.is_open()) m_stream.close();
-  m_stream.clear();
-  std::error_code error;
-  const bool folder = std::filesystem::is_directory(path, error);
-  if (!folder) m_stream.open(path, std::ios::binary);
-  if (folder || !m_stream.is_open()) {
+  // Only a regular file is read: a FIFO with no writer would hold the game on its title screen.
+  if (!m_stream.open(path)) {
     vxl::Log(vxl::LogLevel::Fail, "ステージファイル \"" + path.string() + "\" を読めません。タイトルに戻ります。");
     return false;
   }

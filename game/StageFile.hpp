@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file/RegularFile.hpp"
 #include "vxl/Geometry.hpp"
 #include "vxl/String.hpp"
 
@@ -79,7 +80,7 @@ class StageFile {
   StageRead next(Stage& stage, vxl::Point maxArea);
 
  private:
-  std::ifstream m_stream;
+  vxl::RegularFileStream m_stream;
   std::unique_ptr<StageReader> m_reader;
 };
 

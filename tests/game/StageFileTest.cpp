@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -221,8 +223,10 @@ TEST(StageFile, OpeningTwiceStartsAgainAndMissingFilesAreReported) {
   ASSERT_EQ(file.next(stage, kWindow), StageRead::Stage);
   EXPECT_EQ(stage.name, u"a");
 
+  // A FIFO with no writer is refused at once, not waited on.
   std::filesystem::create_directory(folder.path() / "folder.txt");
-  for (const char* path : {"missing.txt", "folder.txt"}) {
+  ASSERT_EQ(mkfifo((folder.path() / "fifo.txt").c_str(), 0600), 0);
+  for (const char* path : {"missing.txt", "folder.txt", "fifo.txt"}) {
     bool opened = true;
     const std::string log = StderrOf([&] { opened = file.open(path); });
     EXPECT_FALSE(opened) << path;
