@@ -13,7 +13,7 @@ packages=(
   # fonts
   libfreetype-dev libfontconfig-dev fonts-umeplus fonts-mplus
   # image codecs and resizing
-  libpng-dev zlib1g-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev
+  libpng-dev zlib1g-dev libjpeg62-turbo-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev
   libgif-dev libtiff-dev libopencv-imgproc-dev
   # audio files, INI parsing
   libogg-dev libvorbis-dev libboost-dev

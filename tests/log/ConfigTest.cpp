@@ -85,12 +85,14 @@ TEST(Config, AFileThatCannotBeReadFailsTheStart) {
     EXPECT_EQ(ReadBytes("engine/config.ini"), bytes);  // never rewritten
   }
 
-  // A config.ini that exists but cannot be opened as a file.
+  // A config.ini that exists but is not a file: refused as such, then the start fails.
   fs::remove("engine/config.ini");
   fs::create_directory("engine/config.ini");
   CConfig config;
   const std::string log = StderrOf([&] { EXPECT_FALSE(config.init()); });
-  EXPECT_EQ(log, "[2] config の読み込みに失敗しました。\n");
+  EXPECT_EQ(log,
+            "[1] \"engine/config.ini\" は通常のファイルではないため読み込めません。\n"
+            "[2] config の読み込みに失敗しました。\n");
   EXPECT_TRUE(fs::is_directory("engine/config.ini"));
 }
 
