@@ -115,11 +115,15 @@ TEST(ProbeGameTest, AStopSignalWhileABoxIsOpenClosesItAndEndsTheRunCleanly) {
 // System::Update() returns false, the code after the game's loop runs, the log is written out
 // to its last line and the process ends with 0. (The server is killed between two frames: a
 // server that dies in the middle of a GL call can leave the driver with a window of any size.)
-TEST(ProbeGameTest, ALostDisplayEndsTheRunThroughTheGamesOwnEnd) {
+// A game that lets no exit event end its frames ends too: nothing can be shown any more.
+class LostDisplayTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LostDisplayTest, EndsTheRunThroughTheGamesOwnEnd) {
   XServer server;
   ASSERT_FALSE(server.display().empty()) << "no private X server";
   RunFolder folder;
-  ChildProcess game(kProbe, folder.path(), {{"DISPLAY", server.display()}, {"VXL_PROBE", "pause"}});
+  ChildProcess game(kProbe, folder.path(),
+                    {{"DISPLAY", server.display()}, {"VXL_PROBE", "pause"}, {"VXL_PROBE_EXIT_MASK", GetParam()}});
   ASSERT_TRUE(Await([&] { return std::filesystem::exists(folder.path() / "looping") || !game.running(); }, 60s));
   ASSERT_TRUE(game.running()) << game.errorOutput();
   server.kill();
@@ -140,6 +144,9 @@ TEST(ProbeGameTest, ALostDisplayEndsTheRunThroughTheGamesOwnEnd) {
     EXPECT_TRUE(Contains(html.str(), line)) << line << "\n" << html.str();
   ExpectRealGlDriverInLog(output);
 }
+
+INSTANTIATE_TEST_SUITE_P(ExitEventMask, LostDisplayTest, ::testing::Values("3", "0"),
+                         [](const auto& info) { return std::string(info.param) == "0" ? "NoExitEvent" : "Default"; });
 
 }  // namespace
 }  // namespace vxl::test

@@ -3,6 +3,7 @@
 // VXL_PROBE=box in its environment it first shows an error box and says when the box has gone.
 // With VXL_PROBE=pause it leaves the file "looping" in its folder at its second frame and waits,
 // between two frames, for a file "go-on" before it goes on; after its loop it leaves "after-loop".
+// VXL_PROBE_EXIT_MASK sets the exit-event mask.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,7 @@ void Main() {
     int clicks = 0, releases = 0;
   };
   Watched watched[] = {{KeyP, "P clicked", "P released"}, {KeyLButton, "LButton clicked", "LButton released"}};
+  if (const char* mask = std::getenv("VXL_PROBE_EXIT_MASK")) System::SetExitEventMask(std::atoi(mask));
   const bool pause = ProbeMode("pause");
   while (System::Update()) {
     ++frame;
