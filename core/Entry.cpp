@@ -26,8 +26,11 @@ namespace vxl {
 namespace {
 
 constexpr int kEndOfDisplayPasses = 16;
-// After a signal or a lost display, the run has this long to end by itself.
-constexpr int kStopGraceMs = 1000;
+// After a signal or a lost display, the run has this long to end by itself. Ending the normal
+// way takes a few tenths of a second, more on a busy machine; a display lost in the middle of
+// a frame can keep the GL driver busy for seconds with a window size it never got. Only a run
+// that is really stuck is ended from outside, without its log.
+constexpr int kStopGraceMs = 5000;
 // The UI thread's longest sleep with a display connection to wait on; without one (before the
 // window exists) it looks again after this short while.
 constexpr int kIdleWaitMs = 100;

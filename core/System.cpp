@@ -48,6 +48,17 @@ void FailWithBox(const char* text, const std::string& detail = {}) {
 
 void SplashAlpha(int alpha) { VoxilEngine::GetSplash()->setAlpha(0, alpha); }
 
+// The display has gone: the run ends, whatever the exit-event mask lets through, as nothing
+// can be shown any more. Nothing may be drawn either: the GL driver would ask the dead server
+// for the window's size and make its buffers from whatever came back (at times so large that
+// one clear took seconds).
+bool DisplayGone() {
+  if (platform::GetVideo().displayStillThere()) return false;
+  // The loss reaches the game as the window's close request.
+  Log(LogLevel::Info, ExitEvents::Describe(ExitEvent::CloseButton));
+  return true;
+}
+
 }  // namespace
 
 CSystem::CSystem() { ExitEvents::Reset(); }
@@ -207,6 +218,7 @@ bool CSystem::update(bool keyWaitMode) {
     Log(LogLevel::Error, "WaitKey() と System::Update() は同時に使えません。");
     return false;
   }
+  if (DisplayGone()) return false;
   if (m_state == Initialised) {
     firstUpdate(keyWaitMode);
   } else if (!presentFrame(keyWaitMode)) {
@@ -231,6 +243,7 @@ bool CSystem::update(bool keyWaitMode) {
   VoxilEngine::GetAsset()->update();
   if (!window->update()) return false;
   if (!VoxilEngine::GetProfiler()->checkAssetChurn()) return false;
+  if (DisplayGone()) return false;  // lost while this frame was presented
   if (!keyWaitMode) VoxilEngine::GetGraphics()->beginFrame();
   if (!VoxilEngine::GetAddon()->update()) return false;
   VoxilEngine::GetKinect()->update();

@@ -13,6 +13,8 @@
 
 namespace vxl::platform {
 
+bool DisplayLost();  // below, with the stop requests
+
 // One event from the window system, already translated: keys are Windows virtual-key codes.
 enum class EventKind : std::uint8_t {
   Close,          // the user asked to close the window
@@ -133,6 +135,10 @@ class Video {
   // True while the UI thread should take a look once a frame even when nothing woke it: a
   // pad is open (SDL reads pads while it pumps) or the cursor can only be read there.
   virtual bool wantsLookEachFrame() const { return false; }
+  // Any thread: whether the display is still there, looking (without reading anything) for a
+  // connection its server has closed, and reporting the loss when it finds one. The UI thread
+  // finds it too, but only when it gets to run: a thread about to draw asks first.
+  virtual bool displayStillThere() { return !DisplayLost(); }
 
   // ---- Changes to the window (UI thread) ----
   virtual void setWindowPosition(std::int32_t outerX, std::int32_t outerY) = 0;

@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -32,7 +33,14 @@ int OnConnectionLost(Display*) {
   ReportDisplayLost();
   return 0;
 }
-void KeepRunningAfterConnectionLost(Display*, void*) { ReportDisplayLost(); }
+// Xlib locks the display for the thread that met the broken connection before it calls this,
+// expecting the process to end here; it never unlocks it. The engine goes on, and every other
+// thread's next call on the connection (the UI thread's event pump, the main thread's swap)
+// would wait for that lock for ever, so the run could not end the normal way.
+void KeepRunningAfterConnectionLost(Display* display, void*) {
+  ReportDisplayLost();
+  XUnlockDisplay(display);
+}
 
 // SDL shows a box on X11 in a process of its own, forked by the thread that asked for it, and
 // waits for that process to end. While a box is up: that thread, and the children it had
@@ -108,6 +116,9 @@ class VideoSDL final : public Video {
   ~VideoSDL() override {
     m_cursorQuery.store(nullptr);
     m_cursor.reset();
+    // With the server gone, SDL would wait on the dead connection for replies that never come;
+    // what it holds goes with the process.
+    if (DisplayLost()) return;
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL's per-thread storage (its error text) of this thread, the UI thread, which SDL did not
@@ -184,6 +195,7 @@ class VideoSDL final : public Video {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11) {
       m_x11Display = info.info.x11.display;
+      m_connection.store(ConnectionNumber(m_x11Display));
       XSetIOErrorHandler(OnConnectionLost);
       XSetIOErrorExitHandler(m_x11Display, KeepRunningAfterConnectionLost, nullptr);
       if (!m_cursor) m_cursor = std::make_unique<CursorQuery>(DisplayString(m_x11Display));
@@ -198,7 +210,10 @@ class VideoSDL final : public Video {
   bool destroyWindow() override {
     if (!m_window) return false;
     m_cursorQuery.store(nullptr);
-    SDL_DestroyWindow(m_window);
+    m_connection.store(-1);
+    // SDL waits for the server to confirm the window has gone; a dead server never does. The
+    // window went with the server.
+    if (!DisplayLost()) SDL_DestroyWindow(m_window);
     m_window = nullptr;
     m_x11Display = nullptr;
     refresh();
@@ -211,6 +226,15 @@ class VideoSDL final : public Video {
 
   PumpResult pumpOne(Event& out) override {
     SDL_Event event;
+    // Nothing more comes from a dead connection, and reading it could only wait: what is queued
+    // already (the quit request, above all) is still taken.
+    if (DisplayLost()) {
+      while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (event.type == m_quitEvent) return PumpResult::Quit;
+        if (translate(event, out)) return PumpResult::Event;
+      }
+      return PumpResult::Empty;
+    }
     PumpResult result = PumpResult::Empty;
     // Events the engine has no use for are skipped within the same call.
     while (SDL_PollEvent(&event)) {
@@ -240,11 +264,11 @@ class VideoSDL final : public Video {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
     // Events read from the connection along with a reply (the cursor query's, say) wait in
     // Xlib's queue, where the descriptor no longer shows them.
-    return m_x11Display && XEventsQueued(m_x11Display, QueuedAlready) > 0;
+    return m_x11Display && !DisplayLost() && XEventsQueued(m_x11Display, QueuedAlready) > 0;
   }
 
   void showWindow() override {
-    if (!m_window) return;
+    if (!reachable()) return;
     SDL_ShowWindow(m_window);
     SDL_RaiseWindow(m_window);
     refresh();
@@ -252,7 +276,7 @@ class VideoSDL final : public Video {
 
   void setTitle(const std::string& utf8) override {
     m_title = utf8;
-    if (m_window) SDL_SetWindowTitle(m_window, utf8.c_str());
+    if (reachable()) SDL_SetWindowTitle(m_window, utf8.c_str());
   }
 
   std::string title() const override { return m_title; }
@@ -285,8 +309,19 @@ class VideoSDL final : public Video {
 
   bool wantsLookEachFrame() const override { return !m_cursorQuery.load() || Pads::AnyOpen(); }
 
+  // A server that has gone leaves the end of its stream on the socket; peeking leaves Xlib's
+  // reading as it was.
+  bool displayStillThere() override {
+    if (DisplayLost()) return false;
+    const int connection = m_connection.load();
+    char byte = 0;
+    if (connection < 0 || recv(connection, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0) return true;
+    ReportDisplayLost();
+    return false;
+  }
+
   void setWindowPosition(std::int32_t outerX, std::int32_t outerY) override {
-    if (!m_window) return;
+    if (!reachable()) return;
     int top = 0, left = 0;
     SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr);
     SDL_SetWindowPosition(m_window, outerX + left, outerY + top);  // SDL places the client area
@@ -294,17 +329,17 @@ class VideoSDL final : public Video {
   }
 
   void setClientSize(std::int32_t width, std::int32_t height) override {
-    if (!m_window) return;
+    if (!reachable()) return;
     SDL_SetWindowSize(m_window, width, height);
     refresh();
   }
 
   void setMinimumClientSize(std::int32_t width, std::int32_t height) override {
-    if (m_window) SDL_SetWindowMinimumSize(m_window, width, height);
+    if (reachable()) SDL_SetWindowMinimumSize(m_window, width, height);
   }
 
   void setWindowStyle(bool bordered, bool resizable) override {
-    if (!m_window) return;
+    if (!reachable()) return;
     SDL_SetWindowBordered(m_window, bordered ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(m_window, resizable ? SDL_TRUE : SDL_FALSE);
     refresh();
@@ -315,7 +350,7 @@ class VideoSDL final : public Video {
   void restoreWindow() override { change(SDL_RestoreWindow); }
 
   bool setFullscreen(bool fullscreen, const DisplayMode& mode) override {
-    if (!m_window) return false;
+    if (!reachable()) return false;
     bool done = true;
     if (fullscreen) {
       SDL_DisplayMode wanted{};
@@ -335,7 +370,7 @@ class VideoSDL final : public Video {
   }
 
   bool setIcon(const std::uint8_t* rgba, std::int32_t width, std::int32_t height) override {
-    if (!m_window || !rgba || width <= 0 || height <= 0) return false;
+    if (!reachable() || !rgba || width <= 0 || height <= 0) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
@@ -347,12 +382,12 @@ class VideoSDL final : public Video {
   void setCursorShown(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
   void warpCursor(std::int32_t clientX, std::int32_t clientY) override {
-    if (m_window) SDL_WarpMouseInWindow(m_window, clientX, clientY);
+    if (reachable()) SDL_WarpMouseInWindow(m_window, clientX, clientY);
     refresh();
   }
 
   bool confineCursor(const std::int32_t* clientRect) override {
-    if (!m_window) return false;
+    if (!reachable()) return false;
     if (!clientRect) return SDL_SetWindowMouseRect(m_window, nullptr) == 0;
     const SDL_Rect rect{clientRect[0], clientRect[1], clientRect[2], clientRect[3]};
     return SDL_SetWindowMouseRect(m_window, &rect) == 0;
@@ -513,7 +548,7 @@ class VideoSDL final : public Video {
   }
 
   void change(void (*operation)(SDL_Window*)) {
-    if (!m_window) return;
+    if (!reachable()) return;
     operation(m_window);
     refresh();
   }
@@ -521,6 +556,7 @@ class VideoSDL final : public Video {
   // Reads what SDL knows of the window (it keeps most of it without asking the server) and the
   // cursor, into the snapshot.
   void refresh() {
+    if (DisplayLost()) return;  // the last facts stand: the server can no longer be asked
     WindowFacts facts;
     if (m_window) {
       int cx = 0, cy = 0, top = 0, left = 0, bottom = 0, right = 0;
@@ -574,6 +610,9 @@ class VideoSDL final : public Video {
     }
   }
 
+  // The window exists and the server that shows it is still there.
+  bool reachable() const { return m_window && !DisplayLost(); }
+
   static constexpr std::chrono::milliseconds kIdleRefresh{4};
   std::chrono::steady_clock::time_point m_lastRefresh{};
   SDL_Window* m_window = nullptr;
@@ -581,6 +620,7 @@ class VideoSDL final : public Video {
   Uint32 m_quitEvent = 0;
   std::string m_title;
   Display* m_x11Display = nullptr;  // SDL's connection, when the window is on X11
+  std::atomic<int> m_connection{-1};  // its socket, for any thread to look at
   std::unique_ptr<CursorQuery> m_cursor;             // made with the first window, kept to the end
   std::atomic<CursorQuery*> m_cursorQuery{nullptr};  // the same while a window exists and it works
   mutable std::mutex m_factsMutex;

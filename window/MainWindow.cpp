@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,11 +116,12 @@ bool CWindow::init() {
   wanted.height = m_state.clientSize.y;
   wanted.fullscreen = m_state.fullscreen;
   wanted.borderless = m_state.fullscreen;
+  // A smaller configured window keeps its size: the limit is for later changes.
+  m_minimumSize = {std::min(kMinOuterWidth, wanted.width), std::min(kMinOuterHeight, wanted.height)};
   bool created = false;
   OnUiThread([&](platform::Video& video) {
     created = video.createWindow(wanted);
-    if (created)
-      video.setMinimumClientSize(std::min(kMinOuterWidth, wanted.width), std::min(kMinOuterHeight, wanted.height));
+    if (created) video.setMinimumClientSize(m_minimumSize.x, m_minimumSize.y);
   });
   if (!created) {
     Log(LogLevel::Error, "ウィンドウの作成時にエラーが発生しました。");
@@ -303,17 +305,20 @@ void CWindow::setStyle(std::int32_t windowType) {
   update();
 }
 
-void CWindow::resize(const Point& size) {
+void CWindow::resize(const Point& wanted) {
   if (m_state.fullscreen) {
     Log(LogLevel::Fail, "フルスクリーンモードでは解像度を変更できません。");
     return;
   }
-  if (size == m_state.clientSize) return;
-  if (size.x <= 0 || size.y <= 0) {
-    Log(LogLevel::Fail, "ウィンドウのサイズ " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+  if (wanted.x <= 0 || wanted.y <= 0) {
+    Log(LogLevel::Fail, "ウィンドウのサイズ " + std::to_string(wanted.x) + "x" + std::to_string(wanted.y) +
                             " は使えません。");
     return;
   }
+  // The window system keeps the window at its minimum size; the facts, and the centring
+  // below, must have the size it really gets, not the one asked for.
+  const Point size(std::max(wanted.x, m_minimumSize.x), std::max(wanted.y, m_minimumSize.y));
+  if (size == m_state.clientSize) return;
   m_state.windowSize = outerSizeFor(size);
   m_state.clientSize = size;
   const Point pos = m_state.pos;
@@ -410,6 +415,7 @@ bool Resize(const Point& size) {
     return false;
   }
   window->resize(size);  // logs why it cannot, in full screen or for a size below 1
+  // Below the minimum the window takes the minimum, which is not the size asked for.
   return state.clientSize == size && !state.fullscreen;
 }
 

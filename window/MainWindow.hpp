@@ -38,6 +38,7 @@ class IVoxilWindow {
   virtual void restore() = 0;
   virtual void maximize() = 0;
   virtual void setStyle(std::int32_t windowType) = 0;
+  // Each side is raised to the window's minimum; the state then holds the size the window gets.
   virtual void resize(const Point& clientSize) = 0;
   virtual bool setFullscreen(bool fullscreen, const Point& resolution) = 0;
   // Keeps the cursor inside the client area (full screen) or lets it go.
@@ -64,7 +65,7 @@ class CWindow final : public IVoxilWindow {
   void restore() override;
   void maximize() override;
   void setStyle(std::int32_t windowType) override;
-  void resize(const Point& clientSize) override;
+  void resize(const Point& wanted) override;
   bool setFullscreen(bool fullscreen, const Point& resolution) override;
   void confineCursor(bool confine) override;
 
@@ -83,6 +84,7 @@ class CWindow final : public IVoxilWindow {
   bool m_registered = false;
   bool m_hasIcon = false;
   Rect m_confinement;      // the rectangle the cursor is held in; empty when free
+  Point m_minimumSize;     // the smallest client size the window system allows it
 };
 
 std::unique_ptr<IVoxilWindow> CreateWindow();

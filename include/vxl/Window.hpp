@@ -63,7 +63,10 @@ void CenterOnScreen();  ///< centred in the desktop area the taskbar leaves free
 /// the change; the back buffer follows at the next System::Update().
 
 /// Sets the client (drawing area) size. True when the window has it: false in full screen, for a
-/// size that is not positive or that is larger than the screen.
+/// size that is not positive or that is larger than the screen (the window stays as it is). A
+/// side below the window's minimum (20 wide, 80 high; a window configured smaller keeps its own
+/// size as the minimum) is raised to it: the window takes the raised size and is centred on
+/// it, Size() says so at once, and the answer is false, as that is not the size asked for.
 bool Resize(std::int32_t width, std::int32_t height);
 bool Resize(const Point& size);  ///< Resize(size.x, size.y).
 /// Full screen at the current client size, or back to a window. True when done; false (and a log

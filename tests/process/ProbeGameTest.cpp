@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/Process.hpp"
+#include "support/RealDisplay.hpp"
 #include "support/RunFolder.hpp"
 
 namespace vxl::test {
@@ -109,6 +110,43 @@ TEST(ProbeGameTest, AStopSignalWhileABoxIsOpenClosesItAndEndsTheRunCleanly) {
   EXPECT_FALSE(Contains(log, "terminate called")) << log;
   EXPECT_FALSE(boxShown());
 }
+
+// The X server dies while the game is in its loop: the run ends the normal way. The next
+// System::Update() returns false, the code after the game's loop runs, the log is written out
+// to its last line and the process ends with 0. (The server is killed between two frames: a
+// server that dies in the middle of a GL call can leave the driver with a window of any size.)
+// A game that lets no exit event end its frames ends too: nothing can be shown any more.
+class LostDisplayTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LostDisplayTest, EndsTheRunThroughTheGamesOwnEnd) {
+  XServer server;
+  ASSERT_FALSE(server.display().empty()) << "no private X server";
+  RunFolder folder;
+  ChildProcess game(kProbe, folder.path(),
+                    {{"DISPLAY", server.display()}, {"VXL_PROBE", "pause"}, {"VXL_PROBE_EXIT_MASK", GetParam()}});
+  ASSERT_TRUE(Await([&] { return std::filesystem::exists(folder.path() / "looping") || !game.running(); }, 60s));
+  ASSERT_TRUE(game.running()) << game.errorOutput();
+  server.kill();
+  folder.writeFile("go-on", "1");
+  const std::optional<int> code = game.wait(60s);
+  const std::string output = game.errorOutput();
+  ASSERT_TRUE(code.has_value()) << "the program outlived its display: " << output;
+  EXPECT_EQ(*code, 0) << output;
+  EXPECT_FALSE(Contains(output, "the run did not end after a stop request")) << output;
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "after-loop")) << output;
+  std::ifstream file(folder.path() / "probe_game_log.html");
+  std::stringstream html;
+  html << file.rdbuf();
+  // Every line said on standard error is in the log too, up to the engine's last words.
+  for (const char* line : {"Video driver: x11", "メインスレッドを開始しました", "ディスプレイとの接続が切れました。アプリケーションを終了します。",
+                           "System::Update() : ExitEvent CloseButton", "メインスレッドを終了しました",
+                           "ウィンドウ表示を終了しました。", "エンジンを終了しました。"})
+    EXPECT_TRUE(Contains(html.str(), line)) << line << "\n" << html.str();
+  ExpectRealGlDriverInLog(output);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitEventMask, LostDisplayTest, ::testing::Values("3", "0"),
+                         [](const auto& info) { return std::string(info.param) == "0" ? "NoExitEvent" : "Default"; });
 
 }  // namespace
 }  // namespace vxl::test

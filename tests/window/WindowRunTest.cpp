@@ -168,6 +168,36 @@ TEST(WindowRunTest, ResizeChangesTheWindowAndTheBackBufferFollowsAtTheNextUpdate
   });
 }
 
+// The window system holds the window at its minimum of 20 x 80: a smaller side is raised to it
+// before the answer, so that Size() and the centring have the size the window really gets, now
+// and at the next frames; the answer is true only for a size the window has as asked.
+TEST(WindowRunTest, ResizeBelowTheMinimumGivesTheMinimumAndSaysSo) {
+  struct Case {
+    Point asked;
+    Point gets;
+    bool answer;
+  };
+  const Case cases[] = {{{100, 50}, {100, 80}, false},
+                        {{20, 80}, {20, 80}, true},
+                        {{10, 300}, {20, 300}, false},
+                        {{5, 5}, {20, 80}, false}};
+  RunFolder folder;
+  RunEngineWith([&] {
+    const std::string window = ShownWindow();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "Resize(" << c.asked.x << ", " << c.asked.y << ")");
+      EXPECT_EQ(Window::Resize(c.asked), c.answer);
+      EXPECT_EQ(Window::Size(), c.gets);
+      ASSERT_TRUE(FramesUntilSize(window, c.gets)) << "the window has " << GeometryOf(window).size.x << "x"
+                                                   << GeometryOf(window).size.y;
+      ASSERT_TRUE(System::Update());
+      EXPECT_EQ(Window::Size(), c.gets);
+      EXPECT_EQ(VoxilEngine::GetGraphics()->getRenderTargetSize(), c.gets);
+      EXPECT_EQ(GeometryOf(window).pos, Point((1280 - c.gets.x) / 2, (1024 - c.gets.y) / 2));
+    }
+  });
+}
+
 TEST(WindowRunTest, FullScreenToAListedResolutionAndBack) {
   RunFolder folder;
   RunEngineWith([] {
