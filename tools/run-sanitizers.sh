@@ -57,11 +57,11 @@ if [ "$what" = all ] || [ "$what" = tsan ]; then
   keep_libraries "$root/build-tsan"
   # The tests that run more than one thread of the engine: everything that runs the engine
   # (labels display) and the pure logic of the thread hand-over (the core unit tests).
-  # Except the lost-display test: there Mesa's llvmpipe, slowed down by the instrumented
+  # Except the lost-display tests: there Mesa's llvmpipe, slowed down by the instrumented
   # program, crashes in its own rasteriser threads on the dead connection (a SEGV inside
   # swrast_dri.so, no frame of ours; 5 runs in 30) or Xlib's default error handler ends the
   # program. The normal and the AddressSanitizer runs keep it.
-  run_ctest "$root/build-tsan" "-L display -E '^(package_.*|ProgramStopTest\.ALostDisplayEndsTheRun)$'" || status=1
+  run_ctest "$root/build-tsan" "-L display -E '^(package_.*|ProgramStopTest\.ALostDisplayEndsTheRun|ExitEventMask/LostDisplayTest\..*)$'" || status=1
   run_ctest "$root/build-tsan" "-R '^(MessageBoxThreadTest|NotifierTest|ExitEventsTest)\\.'" || status=1
   unset TSAN_OPTIONS LD_PRELOAD
 fi
