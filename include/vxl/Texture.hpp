@@ -56,7 +56,8 @@ class Texture : public Resource<TextureTag> {
   explicit Texture(Created created) : Resource(created.id) {}  ///< takes over that id
 };
 
-/// A texture the CPU rewrites: whole, or a rectangle at a time.
+/// A texture the CPU rewrites: whole, or a rectangle at a time. Rewritten during a frame, it
+/// shows its old pixels in what was drawn before and its new ones in what is drawn after.
 class DynamicTexture : public Texture {
  public:
   DynamicTexture() = default;  ///< the null texture; fill(image) gives it a size
