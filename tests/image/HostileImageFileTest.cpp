@@ -247,7 +247,8 @@ TEST_F(ImageRefusals, PathsThatAreNotPictureFilesAreRefusedWithoutReading) {
   };
   for (const auto& [path, reason] : cases) {
     Image image(1, 1);
-    const std::string log = CaptureLog([&] { image = Image::load(Utf8ToString(path)); });
+    const String file = Utf8ToString(path);
+    const std::string log = CaptureLog([&] { image = Image::load(file); });
     EXPECT_TRUE(image.isEmpty()) << path;
     EXPECT_NE(log.find("\"" + path + "\"" + reason), std::string::npos) << log;
   }
