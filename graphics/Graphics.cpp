@@ -307,8 +307,8 @@ void CGLGraphics::setPresentPacing(bool paced) {
 
 namespace {
 BatchRenderer* Binder() {
-  IVoxilSprite* sprite = VoxilEngine::GetSprite();
-  return sprite ? &static_cast<CGLSprite*>(sprite)->renderer() : nullptr;
+  CGLSprite* sprite = EngineSprite();
+  return sprite ? &sprite->renderer() : nullptr;
 }
 }  // namespace
 

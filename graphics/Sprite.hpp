@@ -174,11 +174,14 @@ class CGLSprite final : public IVoxilSprite {
 
 std::unique_ptr<IVoxilSprite> CreateSprite();
 
-// The engine's recorder, for callers that write quads straight into the batch (text): the
-// sprite component is always CGLSprite (CreateSprite). Null when the engine is not running.
+// The engine's sprite component, which is always CGLSprite (CreateSprite); null when the engine
+// is not running.
+inline CGLSprite* EngineSprite() { return static_cast<CGLSprite*>(VoxilEngine::GetSprite()); }
+
+// Its recorder, for callers that write quads straight into the batch (text).
 inline SpriteRecorder* SpriteRecording() {
-  IVoxilSprite* sprite = VoxilEngine::GetSprite();
-  return sprite ? &static_cast<CGLSprite*>(sprite)->recorder() : nullptr;
+  CGLSprite* sprite = EngineSprite();
+  return sprite ? &sprite->recorder() : nullptr;
 }
 
 }  // namespace vxl
