@@ -14,7 +14,7 @@ std::atomic<std::int32_t> gPending{0};
 std::atomic<std::int32_t> gRequestCode{0};
 std::atomic<std::int32_t> gResult{0};
 
-std::int32_t DoRequest(std::int32_t code) {
+std::int32_t DoRequest(Request code) {
   switch (code) {
     case Request::CloseSplash:
       VoxilEngine::GetSplash()->close(true);
@@ -54,15 +54,15 @@ CNotifier::CNotifier() {
   gPending.exchange(0);
 }
 
-void CNotifier::post(std::int32_t code) {
-  gRequestCode.exchange(code);
+void CNotifier::post(Request code) {
+  gRequestCode.exchange(static_cast<std::int32_t>(code));
   gResult.exchange(1);
   gPending.exchange(1);
   platform::UiCalls::Wake();
 }
 
-std::int32_t CNotifier::pendingRequest() const {
-  return gPending.load() ? gRequestCode.load() : Request::None;
+Request CNotifier::pendingRequest() const {
+  return gPending.load() ? static_cast<Request>(gRequestCode.load()) : Request::None;
 }
 
 void CNotifier::complete(std::int32_t value) {
@@ -79,7 +79,7 @@ PollResult CNotifier::poll() const {
 
 std::unique_ptr<IVoxilNotifier> CreateNotifier() { return std::make_unique<CNotifier>(); }
 
-std::int32_t RequestAndWait(std::int32_t code) {
+std::int32_t RequestAndWait(Request code) {
   IVoxilNotifier* box = VoxilEngine::GetNotifier();
   box->post(code);
   if (platform::UiCalls::OnUiThread()) ServeRequestBox();  // nobody else would answer
@@ -94,7 +94,7 @@ std::int32_t RequestAndWait(std::int32_t code) {
 
 void ServeRequestBox() {
   IVoxilNotifier* box = VoxilEngine::GetNotifier();
-  const std::int32_t code = box->pendingRequest();
+  const Request code = box->pendingRequest();
   if (code == Request::None) return;
   box->complete(DoRequest(code));
 }

@@ -6,17 +6,17 @@
 namespace vxl {
 
 // Request codes and the work the UI thread does for each.
-namespace Request {
-inline constexpr std::int32_t None = 0;
-inline constexpr std::int32_t CloseSplash = 1;
-inline constexpr std::int32_t OpenFileDialog = 2;
-inline constexpr std::int32_t SaveFileDialog = 3;
-inline constexpr std::int32_t ColorDialog = 4;
-inline constexpr std::int32_t FolderDialog = 5;
-inline constexpr std::int32_t FontDialog = 6;
-inline constexpr std::int32_t OpenWebcam = 7;
-inline constexpr std::int32_t ShowMessageBox = 8;
-}  // namespace Request
+enum class Request : std::int32_t {
+  None = 0,
+  CloseSplash = 1,
+  OpenFileDialog = 2,
+  SaveFileDialog = 3,
+  ColorDialog = 4,
+  FolderDialog = 5,
+  FontDialog = 6,
+  OpenWebcam = 7,
+  ShowMessageBox = 8,
+};
 
 struct PollResult {
   bool ready = false;
@@ -26,8 +26,8 @@ struct PollResult {
 class IVoxilNotifier {
  public:
   virtual ~IVoxilNotifier() = default;
-  virtual void post(std::int32_t code) = 0;             // main thread
-  virtual std::int32_t pendingRequest() const = 0;      // UI thread
+  virtual void post(Request code) = 0;             // main thread
+  virtual Request pendingRequest() const = 0;          // UI thread
   virtual void complete(std::int32_t value) = 0;        // UI thread
   virtual PollResult poll() const = 0;                  // main thread
 };
@@ -36,8 +36,8 @@ class IVoxilNotifier {
 class CNotifier final : public IVoxilNotifier {
  public:
   CNotifier();  // resets the box: a new engine starts idle
-  void post(std::int32_t code) override;
-  std::int32_t pendingRequest() const override;
+  void post(Request code) override;
+  Request pendingRequest() const override;
   void complete(std::int32_t value) override;
   PollResult poll() const override;
 };
@@ -45,7 +45,7 @@ class CNotifier final : public IVoxilNotifier {
 std::unique_ptr<IVoxilNotifier> CreateNotifier();
 
 // Main thread: posts `code` and polls every 25 ms until the UI thread has answered.
-std::int32_t RequestAndWait(std::int32_t code);
+std::int32_t RequestAndWait(Request code);
 // UI thread, once per loop pass: does the pending request's work and posts its result.
 void ServeRequestBox();
 

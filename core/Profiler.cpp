@@ -7,6 +7,7 @@
 #include "core/VoxilEngine.hpp"
 #include "platform/Video.hpp"
 #include "vxl/Log.hpp"
+#include "vxl/Profiler.hpp"
 #include "vxl/String.hpp"
 #include "window/MainWindow.hpp"
 
@@ -147,4 +148,19 @@ bool CProfiler::checkAssetChurn() {
 
 std::unique_ptr<IVoxilProfiler> CreateProfiler() { return std::make_unique<CProfiler>(); }
 
+// ---- The public profiler API ----
+
+namespace Profiler {
+std::int32_t FPS() {
+  const IVoxilProfiler* profiler = VoxilEngine::GetProfiler();
+  return profiler ? profiler->fps() : 0;
+}
+void EnableAssetWarning(bool enabled) {
+  if (IVoxilProfiler* profiler = VoxilEngine::GetProfiler()) profiler->setAssetWarning(enabled);
+}
+bool AssetWarningEnabled() {
+  const IVoxilProfiler* profiler = VoxilEngine::GetProfiler();
+  return profiler && profiler->assetWarning();
+}
+}  // namespace Profiler
 }  // namespace vxl

@@ -110,6 +110,7 @@ bool CSystem::init() {
   if (!VoxilEngine::GetConfig()->init()) return false;
 
   const bool splashWanted = VoxilEngine::GetConfig()->getBool("Window.bDisplaySplash", true);
+  m_saveScreenshots = VoxilEngine::GetConfig()->getBool("Window.bSaveScreenshot", false);
   const bool splashShown = splashWanted && VoxilEngine::GetSplash()->init();
 
   IVoxilWindow* window = VoxilEngine::GetWindow();
@@ -248,6 +249,7 @@ bool CSystem::update(bool keyWaitMode) {
   if (!VoxilEngine::GetAddon()->update()) return false;
   VoxilEngine::GetKinect()->update();
   VoxilEngine::GetInput()->update();
+  if (m_saveScreenshots && Key(KeyCode::Snapshot).clicked()) VoxilEngine::GetScreen()->saveScreenshot(std::nullopt);
   return true;
 }
 
@@ -274,18 +276,4 @@ double DeltaTime() {
 }
 
 }  // namespace System
-
-namespace Profiler {
-std::int32_t FPS() {
-  const IVoxilProfiler* profiler = VoxilEngine::GetProfiler();
-  return profiler ? profiler->fps() : 0;
-}
-void EnableAssetWarning(bool enabled) {
-  if (IVoxilProfiler* profiler = VoxilEngine::GetProfiler()) profiler->setAssetWarning(enabled);
-}
-bool AssetWarningEnabled() {
-  const IVoxilProfiler* profiler = VoxilEngine::GetProfiler();
-  return profiler && profiler->assetWarning();
-}
-}  // namespace Profiler
 }  // namespace vxl

@@ -49,6 +49,7 @@ class CSystem final : public IVoxilSystem {
   std::int32_t m_exitEventMask = 3;
   std::int32_t m_lastExitEvents = 0;
   std::int32_t m_frameCount = 0;
+  bool m_saveScreenshots = false;  // Print Screen saves the frame
   std::int32_t m_state = Constructed;
   std::optional<std::chrono::steady_clock::time_point> m_lastUpdate;
   double m_deltaTime = 0.0;

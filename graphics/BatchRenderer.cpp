@@ -34,7 +34,7 @@ bool BatchRenderer::init(platform::Gpu& gpu, const Sources& sources) {
   m_indexBuffer = gpu.createBuffer(platform::BufferKind::Index, kRingIndices * sizeof(std::uint16_t));
   m_vertexCursor = 0;
   m_indexCursor = 0;
-  return m_vertexBuffer && m_indexBuffer && m_constants.create(gpu, 16, 0, 0);
+  return m_vertexBuffer && m_indexBuffer && m_constants.create(gpu, 16, platform::ShaderStage::Vertex, 0);
 }
 
 bool BatchRenderer::upload(const BatchQueue::Batch& batch, std::int32_t& baseVertex, std::uint32_t& startIndex) {

@@ -76,8 +76,8 @@ bool CGLGraphics::createStateCaches() {
     m_rasterizers[preset] = m_gpu->createRasterizerState(kPresets[preset]);
     if (!m_rasterizers[preset]) return false;
   }
-  m_rasterizer = 0;
-  setRasterizerState(1);
+  m_rasterizer.reset();
+  setRasterizerState(RasterizerPreset::Solid);
   return true;
 }
 
@@ -341,10 +341,11 @@ void CGLGraphics::setInputLayout(platform::LayoutHandle layout, platform::Buffer
   if (BatchRenderer* binder = Binder()) binder->bindLayout(layout, vertexBuffer, indexBuffer);
 }
 
-void CGLGraphics::setRasterizerState(std::int32_t preset) {
-  if (preset < 1 || preset > 4 || preset == m_rasterizer) return;
+void CGLGraphics::setRasterizerState(RasterizerPreset preset) {
+  const auto index = static_cast<std::int32_t>(preset);
+  if (index < 1 || index > 4 || preset == m_rasterizer) return;
   m_rasterizer = preset;
-  m_gpu->bindRasterizerState(m_rasterizers[preset]);
+  m_gpu->bindRasterizerState(m_rasterizers[index]);
 }
 
 platform::LayoutHandle CGLGraphics::inputLayout(const std::string& name) const {

@@ -46,12 +46,11 @@ class IVoxilGraphics {
   virtual Point getRenderTargetSize() const = 0;
   // The next present() saves the frame it shows to `path` (nothing to save without one).
   virtual void requestScreenshot(std::optional<String> path) = 0;
-  virtual const Image& getScreenImage() const = 0;
 
   // ---- Device states, set through the 2D renderer's binder (which skips redundant binds and
   // keeps one device object per description) ----
   virtual void setBlendState(const BlendState& state) = 0;
-  virtual void setRasterizerState(std::int32_t preset) = 0;  // 1..4
+  virtual void setRasterizerState(RasterizerPreset preset) = 0;
   virtual void setDepthState(const DepthState& state) = 0;
   virtual void setStencilState(const StencilState& state) = 0;
   virtual void setStencilValue(std::uint8_t value) = 0;
@@ -97,10 +96,9 @@ class CGLGraphics final : public IVoxilGraphics {
   void setClearColor(const std::string& name, const ColorF& color) override;
   Point getRenderTargetSize() const override { return m_targetSize; }
   void requestScreenshot(std::optional<String> path) override;
-  const Image& getScreenImage() const override { return m_screenImage; }
 
   void setBlendState(const BlendState& state) override;
-  void setRasterizerState(std::int32_t preset) override;
+  void setRasterizerState(RasterizerPreset preset) override;
   void setDepthState(const DepthState& state) override;
   void setStencilState(const StencilState& state) override;
   void setStencilValue(std::uint8_t value) override;
@@ -145,7 +143,7 @@ class CGLGraphics final : public IVoxilGraphics {
   FrameStageTimes m_stageTimes;
 
   platform::RasterizerHandle m_rasterizers[5] = {};
-  std::int32_t m_rasterizer = 0;
+  std::optional<RasterizerPreset> m_rasterizer;
   std::map<std::string, platform::LayoutHandle> m_inputLayouts;
 };
 

@@ -11,6 +11,9 @@ namespace vxl {
 
 using platform::DepthState;
 
+// The rasterizer states the graphics component keeps, by the design's numbers.
+enum class RasterizerPreset : std::int32_t { Solid = 1, SolidCullBack = 2, Wireframe = 3, WireframeCullBack = 4 };
+
 // What a draw samples, which picks its pipeline with the stencil mode.
 enum class DrawKind : std::uint32_t { None = 0, Shape = 1, Sprite = 2, Font = 3 };
 

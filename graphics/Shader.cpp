@@ -52,7 +52,7 @@ PipelineShaders ShadersOf(Pipeline pipeline) {
 
 }  // namespace
 
-bool ConstantBuffer::create(platform::Gpu& gpu, std::size_t bytes, std::int32_t stage_, std::int32_t slot_) {
+bool ConstantBuffer::create(platform::Gpu& gpu, std::size_t bytes, platform::ShaderStage stage_, std::int32_t slot_) {
   buffer = gpu.createBuffer(platform::BufferKind::Uniform, bytes);
   size = bytes;
   stage = stage_;

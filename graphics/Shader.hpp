@@ -18,10 +18,10 @@ namespace vxl {
 struct ConstantBuffer {
   platform::BufferHandle buffer;
   std::size_t size = 0;
-  std::int32_t stage = 0;  // 0 vertex, other pixel
+  platform::ShaderStage stage = platform::ShaderStage::Vertex;
   std::int32_t slot = 0;
 
-  bool create(platform::Gpu& gpu, std::size_t bytes, std::int32_t stage_, std::int32_t slot_);
+  bool create(platform::Gpu& gpu, std::size_t bytes, platform::ShaderStage stage_, std::int32_t slot_);
   bool write(platform::Gpu& gpu, const void* data, std::size_t bytes);
 };
 

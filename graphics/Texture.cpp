@@ -14,7 +14,7 @@ namespace {
 constexpr Color kNullColor(255, 255, 0, 255);
 constexpr std::int32_t kNullSize = 16;
 
-platform::PixelFormat GpuFormat(std::int32_t format) {
+platform::PixelFormat GpuFormat(TextureFormat format) {
   return format == TextureFormat::A8 ? platform::PixelFormat::A8 : platform::PixelFormat::RGBA8;
 }
 
@@ -63,7 +63,7 @@ bool CGLTexture::init(platform::Gpu& gpu) {
 }
 
 std::shared_ptr<GLTexture> CGLTexture::make(const Image* image, std::int32_t width, std::int32_t height,
-                                            std::int32_t format, bool mipmapped, bool dynamic) {
+                                            TextureFormat format, bool mipmapped, bool dynamic) {
   if (!m_gpu) return nullptr;
   auto record = std::make_shared<GLTexture>();
   record->gpu = m_gpu;
@@ -119,7 +119,7 @@ std::uint32_t CGLTexture::createDynamicFromImage(const Image& image) {
   return insert(make(&image, image.width(), image.height(), TextureFormat::RGBA8, false, true));
 }
 
-std::uint32_t CGLTexture::createDynamic(std::int32_t width, std::int32_t height, std::int32_t format) {
+std::uint32_t CGLTexture::createDynamic(std::int32_t width, std::int32_t height, TextureFormat format) {
   if (width < 1 || width > kMaxSize || height < 1 || height > kMaxSize) return 0;
   if (format != TextureFormat::RGBA8 && format != TextureFormat::A8) {
     Log(LogLevel::Fail, "CD3D11Texture: Texture の作成に失敗しました。");
@@ -138,7 +138,7 @@ bool CGLTexture::hasMipmaps(std::uint32_t id) const {
   return t && t->mipmapped;
 }
 
-std::int32_t CGLTexture::format(std::uint32_t id) const {
+TextureFormat CGLTexture::format(std::uint32_t id) const {
   const auto t = m_table.get(id);
   return t ? t->format : TextureFormat::RGBA8;
 }
@@ -271,7 +271,7 @@ Texture::Texture(const String& path, bool mipmapped)
 
 std::int32_t Texture::width() const { return Component() ? Component()->size(id()).x : 0; }
 std::int32_t Texture::height() const { return Component() ? Component()->size(id()).y : 0; }
-std::int32_t Texture::format() const { return Component() ? Component()->format(id()) : TextureFormat::RGBA8; }
+TextureFormat Texture::format() const { return Component() ? Component()->format(id()) : TextureFormat::RGBA8; }
 bool Texture::hasMipmaps() const { return Component() && Component()->hasMipmaps(id()); }
 
 TextureRegion Texture::operator()(double x, double y, double w, double h) const {
@@ -287,7 +287,7 @@ TextureRegion Texture::operator()(double x, double y, double w, double h) const 
 
 TextureRegion Texture::operator()(double w, double h) const { return (*this)(0.0, 0.0, w, h); }
 
-DynamicTexture::DynamicTexture(std::int32_t width, std::int32_t height, std::int32_t format)
+DynamicTexture::DynamicTexture(std::int32_t width, std::int32_t height, TextureFormat format)
     : Texture(Created{Component() ? Component()->createDynamic(width, height, format) : 0}) {}
 
 bool DynamicTexture::fill(const Image& image) {

@@ -14,18 +14,18 @@
 namespace vxl {
 
 // Usage numbers as the engine stores them.
-namespace TextureUsage {
-inline constexpr std::int32_t Default = 0;    // rewritable
-inline constexpr std::int32_t Immutable = 1;  // made from an image
-}  // namespace TextureUsage
+enum class TextureUsage : std::int32_t {
+  Default = 0,    // rewritable
+  Immutable = 1,  // made from an image
+};
 
 struct GLTexture {
   platform::Gpu* gpu = nullptr;
   platform::TextureHandle texture;
   std::int32_t width = 0;
   std::int32_t height = 0;
-  std::int32_t format = TextureFormat::RGBA8;
-  std::int32_t usage = TextureUsage::Immutable;
+  TextureFormat format = TextureFormat::RGBA8;
+  TextureUsage usage = TextureUsage::Immutable;
   std::int32_t levels = 1;
   bool mipmapped = false;
   bool dynamic = false;
@@ -47,11 +47,11 @@ class IVoxilTexture {
   virtual std::uint32_t createFromImage(const Image& image, bool mipmapped) = 0;
   virtual std::uint32_t createDynamicFromImage(const Image& image) = 0;
   // 0 unless 1 <= width, height <= 8192.
-  virtual std::uint32_t createDynamic(std::int32_t width, std::int32_t height, std::int32_t format) = 0;
+  virtual std::uint32_t createDynamic(std::int32_t width, std::int32_t height, TextureFormat format) = 0;
   virtual void release(std::uint32_t id) = 0;
   virtual Point size(std::uint32_t id) const = 0;
   virtual bool hasMipmaps(std::uint32_t id) const = 0;
-  virtual std::int32_t format(std::uint32_t id) const = 0;
+  virtual TextureFormat format(std::uint32_t id) const = 0;
   // wait is kept for callers that would rather skip a frame than stall; writes here never fail
   // for being busy.
   virtual bool fill(std::uint32_t id, const Image& image, bool wait) = 0;
@@ -79,11 +79,11 @@ class CGLTexture final : public IVoxilTexture {
   bool init(platform::Gpu& gpu) override;
   std::uint32_t createFromImage(const Image& image, bool mipmapped) override;
   std::uint32_t createDynamicFromImage(const Image& image) override;
-  std::uint32_t createDynamic(std::int32_t width, std::int32_t height, std::int32_t format) override;
+  std::uint32_t createDynamic(std::int32_t width, std::int32_t height, TextureFormat format) override;
   void release(std::uint32_t id) override { m_table.release(id); }
   Point size(std::uint32_t id) const override;
   bool hasMipmaps(std::uint32_t id) const override;
-  std::int32_t format(std::uint32_t id) const override;
+  TextureFormat format(std::uint32_t id) const override;
   bool fill(std::uint32_t id, const Image& image, bool wait) override;
   bool fill(std::uint32_t id, Color color, bool wait) override;
   bool fillRegion(std::uint32_t id, const Image& image, bool wait, const Rect& rect) override;
@@ -96,7 +96,7 @@ class CGLTexture final : public IVoxilTexture {
 
  private:
   std::shared_ptr<GLTexture> make(const Image* image, std::int32_t width, std::int32_t height,
-                                  std::int32_t format, bool mipmapped, bool dynamic);
+                                  TextureFormat format, bool mipmapped, bool dynamic);
   std::uint32_t insert(std::shared_ptr<GLTexture> texture);
   // The record, when it may be rewritten with RGBA pixels; logs why not.
   GLTexture* writable(std::uint32_t id, bool image);

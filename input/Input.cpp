@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Config.hpp"
 #include "core/VoxilEngine.hpp"
-#include "graphics/Screen.hpp"
 #include "platform/Pads.hpp"
 #include "platform/UiCalls.hpp"
 #include "platform/Video.hpp"
@@ -18,19 +16,35 @@ namespace vxl {
 namespace {
 
 // In the order anyPressed and activeKeys walk them.
-constexpr std::uint8_t kTrackedKeys[kTrackedKeyCount] = {
-    3,   8,   9,   12,  13,  16,  17,  18,  19,  27,  32,  33,  34,  35,  36,  37,  38,  39,
-    40,  42,  45,  46,  160, 161, 162, 163, 164, 165, 48,  49,  50,  51,  52,  53,  54,  55,
-    56,  57,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,
-    81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  96,  97,  98,  99,  100, 101, 102, 103,
-    104, 105, 106, 107, 108, 109, 110, 111, 144, 112, 113, 114, 115, 116, 117, 118, 119, 120,
-    121, 122, 123, 186, 187, 188, 189, 190, 191, 192, 219, 220, 221, 222, 226};
+constexpr KeyCode kTrackedKeys[kTrackedKeyCount] = {
+    KeyCode::Cancel, KeyCode::Back, KeyCode::Tab, KeyCode::Clear, KeyCode::Return, KeyCode::Shift,
+    KeyCode::Control, KeyCode::Menu, KeyCode::Pause, KeyCode::Escape, KeyCode::Space, KeyCode::Prior,
+    KeyCode::Next, KeyCode::End, KeyCode::Home, KeyCode::Left, KeyCode::Up, KeyCode::Right,
+    KeyCode::Down, KeyCode::Print, KeyCode::Insert, KeyCode::Delete, KeyCode::LShift,
+    KeyCode::RShift, KeyCode::LControl, KeyCode::RControl, KeyCode::LMenu, KeyCode::RMenu,
+    KeyCode::D0, KeyCode::D1, KeyCode::D2, KeyCode::D3, KeyCode::D4, KeyCode::D5, KeyCode::D6,
+    KeyCode::D7, KeyCode::D8, KeyCode::D9, KeyCode::A, KeyCode::B, KeyCode::C, KeyCode::D,
+    KeyCode::E, KeyCode::F, KeyCode::G, KeyCode::H, KeyCode::I, KeyCode::J, KeyCode::K,
+    KeyCode::L, KeyCode::M, KeyCode::N, KeyCode::O, KeyCode::P, KeyCode::Q, KeyCode::R,
+    KeyCode::S, KeyCode::T, KeyCode::U, KeyCode::V, KeyCode::W, KeyCode::X, KeyCode::Y,
+    KeyCode::Z, KeyCode::Numpad0, KeyCode::Numpad1, KeyCode::Numpad2, KeyCode::Numpad3,
+    KeyCode::Numpad4, KeyCode::Numpad5, KeyCode::Numpad6, KeyCode::Numpad7, KeyCode::Numpad8,
+    KeyCode::Numpad9, KeyCode::Multiply, KeyCode::Add, KeyCode::Separator, KeyCode::Subtract,
+    KeyCode::Decimal, KeyCode::Divide, KeyCode::NumLock, KeyCode::F1, KeyCode::F2, KeyCode::F3,
+    KeyCode::F4, KeyCode::F5, KeyCode::F6, KeyCode::F7, KeyCode::F8, KeyCode::F9, KeyCode::F10,
+    KeyCode::F11, KeyCode::F12, KeyCode::Oem1, KeyCode::OemPlus, KeyCode::OemComma,
+    KeyCode::OemMinus, KeyCode::OemPeriod, KeyCode::Oem2, KeyCode::Oem3, KeyCode::Oem4,
+    KeyCode::Oem5, KeyCode::Oem6, KeyCode::Oem7, KeyCode::Oem102};
 
 // Side-specific modifier keys and the key that stands for either side.
 struct SidedKey {
-  std::uint8_t left, right, either;
+  KeyCode left, right, either;
 };
-constexpr SidedKey kSidedKeys[] = {{160, 161, 16}, {162, 163, 17}, {164, 165, 18}};
+constexpr SidedKey kSidedKeys[] = {{KeyCode::LShift, KeyCode::RShift, KeyCode::Shift},
+                                   {KeyCode::LControl, KeyCode::RControl, KeyCode::Control},
+                                   {KeyCode::LMenu, KeyCode::RMenu, KeyCode::Menu}};
+
+constexpr std::size_t Index(KeyCode code) { return static_cast<std::size_t>(code); }
 
 // Between the window procedure and update(); process-wide like the window's messages.
 std::atomic<std::int32_t> gWheel{0};
@@ -72,31 +86,29 @@ bool CInput::init(NativeWindow) {
 
   bool touch = false;
   platform::UiCalls::Call([&] { touch = platform::Pads::TouchDevices() > 0; });
-  m_mouse.touchSupported = touch;
+  m_touch.supported = touch;
   Log(LogLevel::Info, touch ? "マルチタッチをサポートしています。" : "マルチタッチには対応していません。");
-
-  m_saveScreenshot = VoxilEngine::GetConfig()->getBool("Window.bSaveScreenshot", false);
   return true;
 }
 
 void CInput::update() {
   const bool devicesChanged = gDeviceChanges.exchange(0) != 0;
   updateKeyboard();
-  if (m_saveScreenshot && m_keyboard.current[0x2C] && !m_keyboard.previous[0x2C])
-    VoxilEngine::GetScreen()->saveScreenshot(std::nullopt);
   {
     std::lock_guard lock(m_textMutex);
     m_frameText = std::move(m_pendingText);
     m_pendingText.clear();
   }
   updateDevices(devicesChanged);
-  std::optional<std::uint32_t> primaryTouch;
+  std::optional<TouchRecord> primaryFinger;
   {
-    std::lock_guard lock(m_mouse.touchMutex);
-    primaryTouch = m_mouse.primaryTouch;
+    std::lock_guard lock(m_touch.mutex);
+    for (const TouchRecord& finger : m_touch.fingers)
+      if (m_touch.primary && finger.id == *m_touch.primary) primaryFinger = finger;
+    if (m_touch.primary && !primaryFinger) primaryFinger = TouchRecord{m_mouse.client, *m_touch.primary};
   }
-  updateMouse(primaryTouch);
-  if (primaryTouch) m_keyboard.current[1] = 1;  // a touch drives the left button
+  updateMouse(primaryFinger);
+  updateTouches();
 }
 
 void CInput::updateKeyboard() {
@@ -113,10 +125,18 @@ void CInput::updateKeyboard() {
       for (std::size_t code = 0; code < k.current.size(); ++code) k.current[code] = m_keyTable[code] | m_wentDown[code];
     m_wentDown.fill(0);
   }
+  // The mouse buttons go to the mouse's own state.
+  m_mouse.previousButtons = m_mouse.buttons;
+  m_mouse.buttons = 0;
+  for (std::size_t code = 0; code < 8; ++code)
+    if (const std::uint8_t bit = ButtonBit(static_cast<KeyCode>(code)); bit && k.current[code]) {
+      m_mouse.buttons |= bit;
+      k.current[code] = 0;
+    }
   k.activeKeyCount = 0;
   k.anyClicked = k.anyPressed = k.anyReleased = false;
-  for (std::uint8_t code : kTrackedKeys) {
-    const bool now = k.current[code], before = k.previous[code];
+  for (KeyCode code : kTrackedKeys) {
+    const bool now = k.current[Index(code)], before = k.previous[Index(code)];
     if (!now && !before) continue;
     k.activeKeys[k.activeKeyCount++] = code;
     k.anyClicked |= now && !before;
@@ -125,35 +145,23 @@ void CInput::updateKeyboard() {
   }
 }
 
-void CInput::updateMouse(const std::optional<std::uint32_t>& primaryTouch) {
+void CInput::updateMouse(const std::optional<TouchRecord>& primaryFinger) {
   MouseState& m = m_mouse;
   m.wheel = gWheel.exchange(0);
   m.horizontalWheel = gHorizontalWheel.exchange(0);
   m.previousScreen = m.screen;
   m.previousClient = m.client;
-  std::vector<TouchPoint> before;
-  before.swap(m.touches);
+  const platform::WindowFacts facts = platform::GetVideo().snapshot();
 
-  if (primaryTouch) {
-    std::lock_guard lock(m.touchMutex);
-    for (const TouchInput& t : m.touchInput) {
-      if (t.id == *primaryTouch) {
-        m.screen = t.screen;
-        m.client = t.client;
-      }
-      TouchPoint point{t.client, t.screen, std::nullopt, std::nullopt, t.id};
-      for (const TouchPoint& old : before)
-        if (old.id == t.id) {
-          point.previousClient = old.client;
-          point.previousScreen = old.screen;
-        }
-      m.touches.push_back(point);
-    }
+  if (primaryFinger) {  // a touch drives the cursor and the left button
+    const Point origin = ClientOrigin(facts);
+    m.client = primaryFinger->client;
+    m.screen = {m.client.x + origin.x, m.client.y + origin.y};
+    m.buttons |= ButtonBit(KeyCode::LButton);
     m.between = Midpoint(m.previousClient, m.client);
     return;
   }
 
-  const platform::WindowFacts facts = platform::GetVideo().snapshot();
   m.screen = {facts.cursorScreenX, facts.cursorScreenY};
   m.client = {facts.cursorX, facts.cursorY};
   // The older of the two latest points the cursor was seen at, when the newer is where it is.
@@ -168,6 +176,19 @@ void CInput::updateMouse(const std::optional<std::uint32_t>& primaryTouch) {
     m.between = motion[0];
   else
     m.between = Midpoint(m.previousClient, m.client);
+}
+
+void CInput::updateTouches() {
+  std::vector<TouchPoint> before;
+  before.swap(m_touch.points);
+  std::lock_guard lock(m_touch.mutex);
+  if (!m_touch.primary) return;  // as before: touches count while a finger drives the mouse
+  for (const TouchRecord& finger : m_touch.fingers) {
+    TouchPoint point{finger.client, std::nullopt, finger.id};
+    for (const TouchPoint& old : before)
+      if (old.id == finger.id) point.previousClient = old.client;
+    m_touch.points.push_back(point);
+  }
 }
 
 // Controllers and joysticks share SDL's device slots: a device with a controller mapping is a
@@ -228,49 +249,45 @@ void CInput::setVibration(int index, std::uint16_t left, std::uint16_t right) {
 }
 
 void CInput::addTouches(const TouchRecord* records, std::size_t count) {
-  const Point origin = ClientOrigin(platform::GetVideo().snapshot());
-  std::lock_guard lock(m_mouse.touchMutex);
-  m_mouse.touchInput.clear();
+  std::lock_guard lock(m_touch.mutex);
+  m_touch.fingers.assign(records, records + count);
   for (std::size_t i = 0; i < count; ++i) {
     const TouchRecord& r = records[i];
-    const bool up = r.flags & TouchFlag::Up;
-    if (!m_mouse.primaryTouch) {
+    const bool up = r.phase == TouchPhase::Up;
+    if (!m_touch.primary) {
       if (up) continue;
-      m_mouse.primaryTouch = r.id;  // the first finger down drives the mouse; later records
-      break;                        // (a second finger lifted, say) do not unseat it
+      m_touch.primary = r.id;  // the first finger down drives the mouse; later records
+      break;                   // (a second finger lifted, say) do not unseat it
     }
-    if (up) m_mouse.primaryTouch.reset();
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    const Point screen(records[i].x / 100, records[i].y / 100);
-    m_mouse.touchInput.push_back({{screen.x - origin.x, screen.y - origin.y}, screen, records[i].id});
+    if (up) m_touch.primary.reset();
   }
 }
 
-void CInput::recordTouch(std::uint32_t id, std::int32_t x100, std::int32_t y100, std::uint32_t flag) {
+void CInput::recordTouch(const TouchRecord& finger) {
   // The window reports one finger at a time; the records carry every finger down, as a touch
-  // message does, the lifted one with its up flag for this once.
+  // message does, the lifted one with its up phase for this once.
   std::vector<TouchRecord> records;
   {
-    std::lock_guard lock(m_mouse.touchMutex);
-    auto it = std::find_if(m_fingers.begin(), m_fingers.end(), [&](const TouchRecord& r) { return r.id == id; });
-    if (it == m_fingers.end()) it = m_fingers.insert(m_fingers.end(), TouchRecord{x100, y100, id, flag});
-    *it = {x100, y100, id, flag};
+    std::lock_guard lock(m_touch.mutex);
+    auto it = std::find_if(m_fingers.begin(), m_fingers.end(), [&](const TouchRecord& r) { return r.id == finger.id; });
+    if (it == m_fingers.end()) it = m_fingers.insert(m_fingers.end(), finger);
+    *it = finger;
     records = m_fingers;
-    for (TouchRecord& r : m_fingers) r.flags = r.flags & TouchFlag::Up ? r.flags : TouchFlag::Move;
-    std::erase_if(m_fingers, [](const TouchRecord& r) { return r.flags & TouchFlag::Up; });
+    for (TouchRecord& r : m_fingers)
+      if (r.phase != TouchPhase::Up) r.phase = TouchPhase::Move;
+    std::erase_if(m_fingers, [](const TouchRecord& r) { return r.phase == TouchPhase::Up; });
   }
   addTouches(records.data(), records.size());
 }
 
-void CInput::recordKey(std::uint8_t code, bool down) {
+void CInput::recordKey(KeyCode code, bool down) {
   std::lock_guard lock(m_keyMutex);
-  m_keyTable[code] = down;
-  m_wentDown[code] |= down;
+  m_keyTable[Index(code)] = down;
+  m_wentDown[Index(code)] |= down;
   for (const SidedKey& key : kSidedKeys)
     if (code == key.left || code == key.right) {
-      m_keyTable[key.either] = m_keyTable[key.left] | m_keyTable[key.right];
-      m_wentDown[key.either] |= down;
+      m_keyTable[Index(key.either)] = m_keyTable[Index(key.left)] | m_keyTable[Index(key.right)];
+      m_wentDown[Index(key.either)] |= down;
     }
 }
 
@@ -292,12 +309,28 @@ std::unique_ptr<IVoxilInput> CreateInput() { return std::make_unique<CInput>(); 
 // ---- The public key and mouse API ----
 
 namespace {
-const KeyboardState& Keys() { return VoxilEngine::GetInput()->getKeyboardState(); }
+
+// Down in this frame and in the previous one, from the mouse's buttons or the key table.
+std::pair<bool, bool> NowAndBefore(std::uint8_t code) {
+  IVoxilInput* input = VoxilEngine::GetInput();
+  if (const std::uint8_t bit = ButtonBit(static_cast<KeyCode>(code))) {
+    const MouseState& m = input->getMouseState();
+    return {(m.buttons & bit) != 0, (m.previousButtons & bit) != 0};
+  }
+  const KeyboardState& k = input->getKeyboardState();
+  return {k.current[code] != 0, k.previous[code] != 0};
+}
 }  // namespace
 
-bool Key::pressed() const { return Keys().current[m_code]; }
-bool Key::clicked() const { return Keys().current[m_code] && !Keys().previous[m_code]; }
-bool Key::released() const { return !Keys().current[m_code] && Keys().previous[m_code]; }
+bool Key::pressed() const { return NowAndBefore(m_code).first; }
+bool Key::clicked() const {
+  const auto [now, before] = NowAndBefore(m_code);
+  return now && !before;
+}
+bool Key::released() const {
+  const auto [now, before] = NowAndBefore(m_code);
+  return !now && before;
+}
 
 namespace Mouse {
 Point Pos() { return VoxilEngine::GetInput()->getMouseState().client; }
@@ -357,10 +390,11 @@ void SetVibration(std::int32_t index, double left, double right) {
 }  // namespace Gamepad
 
 namespace Touch {
-std::int32_t Count() { return static_cast<std::int32_t>(VoxilEngine::GetInput()->getTouches().size()); }
+const std::vector<TouchPoint>& Points() { return VoxilEngine::GetInput()->getTouchState().points; }
+std::int32_t Count() { return static_cast<std::int32_t>(Points().size()); }
 
 TouchInfo Get(std::int32_t i) {
-  const std::vector<TouchPoint>& touches = VoxilEngine::GetInput()->getTouches();
+  const std::vector<TouchPoint>& touches = Points();
   if (i < 0 || static_cast<std::size_t>(i) >= touches.size()) return {};
   const TouchPoint& t = touches[static_cast<std::size_t>(i)];
   return {t.id, t.client, t.previousClient.value_or(t.client), !t.previousClient.has_value()};

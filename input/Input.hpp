@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vxl/Geometry.hpp"
+#include "vxl/Input.hpp"
 #include "vxl/String.hpp"
 
 namespace vxl {
@@ -22,43 +23,54 @@ using NativeWindow = void*;
 inline constexpr std::size_t kTrackedKeyCount = 105;
 
 // Key snapshot of this frame and the previous one; 1 down, 0 up, indexed by virtual-key code.
+// The mouse buttons are in MouseState.
 struct KeyboardState {
   std::array<std::uint8_t, 256> current{};
   std::array<std::uint8_t, 256> previous{};
-  std::array<std::uint8_t, kTrackedKeyCount> activeKeys{};  // tracked codes down now or before
+  std::array<KeyCode, kTrackedKeyCount> activeKeys{};  // tracked keys down now or before
   std::size_t activeKeyCount = 0;
   bool anyClicked = false;
   bool anyPressed = false;
   bool anyReleased = false;
 };
 
-// A touch as the window reports it: hundredths of a screen pixel, flags of the kinds below.
-struct TouchRecord {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::uint32_t id = 0;
-  std::uint32_t flags = 0;
-};
-namespace TouchFlag {
-inline constexpr std::uint32_t Move = 0x1;
-inline constexpr std::uint32_t Down = 0x2;
-inline constexpr std::uint32_t Up = 0x4;
-}  // namespace TouchFlag
+// The bit of a mouse button in MouseState::buttons; 0 for a key that is no mouse button.
+constexpr std::uint8_t ButtonBit(KeyCode code) {
+  switch (code) {
+    case KeyCode::LButton: return 0x01;
+    case KeyCode::RButton: return 0x02;
+    case KeyCode::MButton: return 0x04;
+    case KeyCode::XButton1: return 0x08;
+    case KeyCode::XButton2: return 0x10;
+    default: return 0;
+  }
+}
 
-// A touch point handed over by the window, in pixels.
-struct TouchInput {
+// How one finger changed, as the window reports it.
+enum class TouchPhase : std::uint8_t { Down, Move, Up };
+
+// A finger as the window reports it, in client pixels.
+struct TouchRecord {
   Point client;
-  Point screen;
   std::uint32_t id = 0;
+  TouchPhase phase = TouchPhase::Move;
 };
 
 // A touch point of this frame, with where the same touch was in the previous frame.
 struct TouchPoint {
   Point client;
-  Point screen;
   std::optional<Point> previousClient;
-  std::optional<Point> previousScreen;
   std::uint32_t id = 0;
+};
+
+// The fingers on a touch screen. `fingers` and `primary` are handed over by the window thread
+// under `mutex`; `points` is the frame's copy.
+struct TouchState {
+  std::mutex mutex;
+  std::vector<TouchRecord> fingers;     // the latest report, every finger in it
+  std::optional<std::uint32_t> primary;  // the finger that drives the mouse and its left button
+  std::vector<TouchPoint> points;
+  bool supported = false;
 };
 
 struct MouseState {
@@ -69,11 +81,8 @@ struct MouseState {
   Point between;  // a point the cursor passed between the previous frame and this one
   std::int32_t wheel = 0;            // steps toward the user
   std::int32_t horizontalWheel = 0;  // steps to the right
-  std::optional<std::uint32_t> primaryTouch;  // the touch that drives the mouse
-  std::vector<TouchInput> touchInput;         // under touchMutex
-  std::vector<TouchPoint> touches;
-  std::mutex touchMutex;
-  bool touchSupported = false;
+  std::uint8_t buttons = 0;          // ButtonBit()s down in this frame
+  std::uint8_t previousButtons = 0;  // and in the frame before
 };
 
 // Game controllers (SDL's game-controller mapping, four slots).
@@ -127,14 +136,14 @@ class IVoxilInput {
   virtual void setVibration(int index, std::uint16_t left, std::uint16_t right) = 0;
   virtual const JoystickState& getJoystickState() const = 0;
   virtual void addTouches(const TouchRecord* records, std::size_t count) = 0;  // UI thread
-  virtual const std::vector<TouchPoint>& getTouches() const = 0;
+  virtual const TouchState& getTouchState() const = 0;
 
   // What the window procedure records for the key table (UI thread).
-  virtual void recordKey(std::uint8_t code, bool down) = 0;
+  virtual void recordKey(KeyCode code, bool down) = 0;  // keys and mouse buttons alike
   virtual void releaseAllKeys() = 0;
   virtual void recordMotion(const Point& client) = 0;
   // One finger's event: the current set of touches goes to addTouches().
-  virtual void recordTouch(std::uint32_t id, std::int32_t x100, std::int32_t y100, std::uint32_t flag) = 0;
+  virtual void recordTouch(const TouchRecord& finger) = 0;
 };
 
 class CInput final : public IVoxilInput {
@@ -155,29 +164,30 @@ class CInput final : public IVoxilInput {
   void setVibration(int index, std::uint16_t left, std::uint16_t right) override;
   const JoystickState& getJoystickState() const override { return m_joysticks; }
   void addTouches(const TouchRecord* records, std::size_t count) override;
-  const std::vector<TouchPoint>& getTouches() const override { return m_mouse.touches; }
+  const TouchState& getTouchState() const override { return m_touch; }
 
-  void recordKey(std::uint8_t code, bool down) override;
+  void recordKey(KeyCode code, bool down) override;
   void releaseAllKeys() override;
   void recordMotion(const Point& client) override;
-  void recordTouch(std::uint32_t id, std::int32_t x100, std::int32_t y100, std::uint32_t flag) override;
+  void recordTouch(const TouchRecord& finger) override;
 
  private:
   void updateKeyboard();
-  void updateMouse(const std::optional<std::uint32_t>& primaryTouch);
+  void updateMouse(const std::optional<TouchRecord>& primaryFinger);
+  void updateTouches();
   void updateDevices(bool devicesChanged);
 
   KeyboardState m_keyboard;
   MouseState m_mouse;
+  TouchState m_touch;
   PenState m_pen;
   GamepadState m_gamepads;
   JoystickState m_joysticks;
-  bool m_saveScreenshot = false;
   bool m_initialised = false;
 
   // Written by the UI thread, copied by update().
   std::mutex m_keyMutex;
-  std::array<std::uint8_t, 256> m_keyTable{};
+  std::array<std::uint8_t, 256> m_keyTable{};  // by virtual-key code, mouse buttons included
   std::array<std::uint8_t, 256> m_wentDown{};  // went down since the last update()
   std::mutex m_textMutex;
   String m_pendingText;
@@ -185,7 +195,7 @@ class CInput final : public IVoxilInput {
   std::mutex m_motionMutex;
   std::array<Point, 2> m_motion{};  // the two latest cursor positions seen, newest last
   int m_motionCount = 0;
-  std::vector<TouchRecord> m_fingers;  // fingers down now, under the mouse state's touchMutex
+  std::vector<TouchRecord> m_fingers;  // fingers down now, under the touch state's mutex
 };
 
 std::unique_ptr<IVoxilInput> CreateInput();

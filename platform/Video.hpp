@@ -11,19 +11,21 @@
 #include <string_view>
 #include <vector>
 
+#include "vxl/Input.hpp"
+
 namespace vxl::platform {
 
 bool DisplayLost();  // below, with the stop requests
 
-// One event from the window system, already translated: keys are Windows virtual-key codes.
+// One event from the window system, already translated: keys and buttons are virtual-key codes.
 enum class EventKind : std::uint8_t {
   Close,          // the user asked to close the window
-  KeyDown,        // key = virtual-key code
+  KeyDown,        // key
   KeyUp,
   Text,           // text = the characters typed, UTF-8
   FocusGained,
   FocusLost,
-  ButtonDown,     // button: 1 left, 2 middle, 3 right, 4 and 5 extra
+  ButtonDown,     // button; x, y in client pixels
   ButtonUp,
   MouseMove,      // x, y in client pixels
   Wheel,          // wheelY > 0 away from the user; wheelX > 0 to the right
@@ -33,15 +35,15 @@ enum class EventKind : std::uint8_t {
   Restored,
   Moved,          // x, y = new position of the client area
   DeviceChanged,  // an input device came or went
-  TouchDown,      // touchId; x, y in hundredths of a screen pixel
+  TouchDown,      // touchId; x, y in client pixels
   TouchMove,
   TouchUp,
 };
 
 struct Event {
   EventKind kind = EventKind::Close;
-  std::int32_t key = 0;
-  std::int32_t button = 0;
+  KeyCode key = KeyCode::Unknown;
+  KeyCode button = KeyCode::Unknown;
   std::int32_t x = 0;
   std::int32_t y = 0;
   std::int32_t wheelX = 0;

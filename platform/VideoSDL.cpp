@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <xcb/xcb.h>
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CursorX11.hpp"
 #include "platform/KeymapSDL.hpp"
 #include "platform/Pads.hpp"
 #include "platform/Video.hpp"
@@ -64,58 +64,12 @@ bool NotMergeable(const SDL_Event& event) {
   return event.type != SDL_MOUSEMOTION || event.motion.which == SDL_TOUCH_MOUSEID;
 }
 
-// The cursor's position asked of the X server by the main thread, on a connection of its own
-// (a reply on SDL's would wake the UI thread, which waits on it). The question goes out before
-// a frame is presented and the answer is taken when the next frame starts: by then it has come,
-// and the frame does not wait for a round trip. A broken connection only stops answering.
-class CursorQuery {
- public:
-  explicit CursorQuery(const char* displayName) {
-    int screen = 0;
-    m_connection = xcb_connect(displayName, &screen);
-    if (xcb_connection_has_error(m_connection)) return;
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screen && it.rem > 0; ++i) xcb_screen_next(&it);
-    if (it.rem > 0) m_root = it.data->root;
-  }
-  ~CursorQuery() { xcb_disconnect(m_connection); }
-  CursorQuery(const CursorQuery&) = delete;
-  CursorQuery& operator=(const CursorQuery&) = delete;
-
-  bool usable() const { return m_root != 0 && !xcb_connection_has_error(m_connection); }
-
-  void ask() {
-    if (m_asked || !usable()) return;
-    m_question = xcb_query_pointer(m_connection, m_root);
-    xcb_flush(m_connection);
-    m_asked = true;
-  }
-
-  // The answer to the question out, asked now when none is.
-  bool answer(int& x, int& y) {
-    ask();
-    if (!m_asked) return false;
-    m_asked = false;
-    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(m_connection, m_question, nullptr);
-    if (!reply) return false;
-    x = reply->root_x;
-    y = reply->root_y;
-    std::free(reply);
-    return true;
-  }
-
- private:
-  xcb_connection_t* m_connection = nullptr;
-  xcb_window_t m_root = 0;
-  xcb_query_pointer_cookie_t m_question{};
-  bool m_asked = false;
-};
-
 class VideoSDL final : public Video {
  public:
   ~VideoSDL() override {
     m_cursorQuery.store(nullptr);
     m_cursor.reset();
+    m_uiCursor.reset();
     // With the server gone, SDL would wait on the dead connection for replies that never come;
     // what it holds goes with the process.
     if (DisplayLost()) return;
@@ -437,7 +391,7 @@ class VideoSDL final : public Video {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         out.kind = event.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
-        out.key = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+        out.key = KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
         out.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         return true;
       case SDL_TEXTINPUT:
@@ -448,7 +402,7 @@ class VideoSDL final : public Video {
       case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || fromOtherWindow(event.button.windowID)) return false;
         out.kind = event.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
-        out.button = event.button.button;
+        out.button = ButtonFromSdl(event.button.button);
         out.x = event.button.x;
         out.y = event.button.y;
         return true;
@@ -495,17 +449,15 @@ class VideoSDL final : public Video {
     }
   }
 
-  // Finger positions come normalised to the window; the engine wants hundredths of a screen
-  // pixel, as the touch records of its home platform have them.
+  // Finger positions come normalised to the window; the engine wants client pixels.
   bool translateFinger(const SDL_TouchFingerEvent& finger, Event& out) {
     const WindowFacts facts = snapshot();
     out.kind = finger.type == SDL_FINGERDOWN ? EventKind::TouchDown
                : finger.type == SDL_FINGERUP ? EventKind::TouchUp
                                               : EventKind::TouchMove;
     out.touchId = finger.fingerId;
-    const int clientX = facts.x + facts.borderLeft, clientY = facts.y + facts.borderTop;
-    out.x = static_cast<std::int32_t>((clientX + finger.x * facts.clientWidth) * 100.0f);
-    out.y = static_cast<std::int32_t>((clientY + finger.y * facts.clientHeight) * 100.0f);
+    out.x = static_cast<std::int32_t>(finger.x * static_cast<float>(facts.clientWidth));
+    out.y = static_cast<std::int32_t>(finger.y * static_cast<float>(facts.clientHeight));
     return true;
   }
 
@@ -534,17 +486,15 @@ class VideoSDL final : public Video {
   }
 
   // SDL's global cursor position is refreshed only by real device motion; a warp (by this or
-  // another program) would go unseen. The server is asked instead.
+  // another program) would go unseen. The server is asked instead, once SDL's own requests (a
+  // warp among them) have been carried out.
   void readCursor(int& x, int& y) {
-    if (!m_x11Display) {
-      SDL_GetGlobalMouseState(&x, &y);
-      return;
+    if (m_x11Display && !m_uiCursor) m_uiCursor = std::make_unique<CursorQuery>(DisplayString(m_x11Display));
+    if (m_uiCursor && m_uiCursor->usable()) {
+      XSync(m_x11Display, False);
+      if (m_uiCursor->answer(x, y)) return;
     }
-    ::Window root = 0, child = 0;
-    int winX = 0, winY = 0;
-    unsigned int mask = 0;
-    if (!XQueryPointer(m_x11Display, DefaultRootWindow(m_x11Display), &root, &child, &x, &y, &winX, &winY, &mask))
-      SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetGlobalMouseState(&x, &y);
   }
 
   void change(void (*operation)(SDL_Window*)) {
@@ -621,7 +571,8 @@ class VideoSDL final : public Video {
   std::string m_title;
   Display* m_x11Display = nullptr;  // SDL's connection, when the window is on X11
   std::atomic<int> m_connection{-1};  // its socket, for any thread to look at
-  std::unique_ptr<CursorQuery> m_cursor;             // made with the first window, kept to the end
+  std::unique_ptr<CursorQuery> m_cursor;             // the main thread's, made with the first window
+  std::unique_ptr<CursorQuery> m_uiCursor;           // the UI thread's own
   std::atomic<CursorQuery*> m_cursorQuery{nullptr};  // the same while a window exists and it works
   mutable std::mutex m_factsMutex;
   WindowFacts m_facts;

@@ -65,7 +65,7 @@ struct Style {
   bool bordered;
   bool resizable;
 };
-Style StyleOf(std::int32_t windowType, const platform::WindowFacts& current) {
+Style StyleOf(WindowType windowType, const platform::WindowFacts& current) {
   switch (windowType) {
     case WindowType::Borderless: return {false, false};
     case WindowType::Fixed: return {true, false};
@@ -275,7 +275,7 @@ Point CWindow::outerSizeFor(const Point& clientSize) const {
   return {clientSize.x + facts.borderLeft + facts.borderRight, clientSize.y + facts.borderTop + facts.borderBottom};
 }
 
-void CWindow::setStyle(std::int32_t windowType) {
+void CWindow::setStyle(WindowType windowType) {
   if (windowType == m_state.windowType || m_state.fullscreen) return;
   update();
   queryTaskbar();
@@ -396,8 +396,8 @@ std::int32_t Height() { return Size().y; }
 bool Focused() { return State().focused.load(std::memory_order_relaxed); }
 bool IsFullscreen() { return State().fullscreen.load(std::memory_order_relaxed); }
 bool Maximized() { return State().maximized.load(std::memory_order_relaxed); }
-bool HasFrame() { return (State().windowType & 2) != 0; }
-bool IsSizeable() { return (State().windowType & 4) != 0; }
+bool HasFrame() { return (static_cast<std::int32_t>(State().windowType) & 2) != 0; }
+bool IsSizeable() { return (static_cast<std::int32_t>(State().windowType) & 4) != 0; }
 const WindowState& GetState() { return State(); }
 void SetPos(std::int32_t x, std::int32_t y) { Component()->setPos({x, y}); }
 void SetPos(const Point& pos) { Component()->setPos(pos); }
@@ -429,9 +429,9 @@ bool SetFullscreen(bool fullscreen, const Point& resolution) {
   return window && window->setFullscreen(fullscreen, resolution);
 }
 
-void SetStyle(std::int32_t windowType) {
+void SetStyle(WindowType windowType) {
   if (windowType != WindowType::Borderless && windowType != WindowType::Fixed && windowType != WindowType::Sizeable) {
-    Log(LogLevel::Fail, "ウィンドウタイプ " + std::to_string(windowType) + " はありません。");
+    Log(LogLevel::Fail, "ウィンドウタイプ " + std::to_string(static_cast<std::int32_t>(windowType)) + " はありません。");
     return;
   }
   if (IVoxilWindow* window = Component()) window->setStyle(windowType);

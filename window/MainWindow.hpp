@@ -37,7 +37,7 @@ class IVoxilWindow {
   virtual void minimize() = 0;
   virtual void restore() = 0;
   virtual void maximize() = 0;
-  virtual void setStyle(std::int32_t windowType) = 0;
+  virtual void setStyle(WindowType windowType) = 0;
   // Each side is raised to the window's minimum; the state then holds the size the window gets.
   virtual void resize(const Point& clientSize) = 0;
   virtual bool setFullscreen(bool fullscreen, const Point& resolution) = 0;
@@ -64,7 +64,7 @@ class CWindow final : public IVoxilWindow {
   void minimize() override;
   void restore() override;
   void maximize() override;
-  void setStyle(std::int32_t windowType) override;
+  void setStyle(WindowType windowType) override;
   void resize(const Point& wanted) override;
   bool setFullscreen(bool fullscreen, const Point& resolution) override;
   void confineCursor(bool confine) override;

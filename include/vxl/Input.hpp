@@ -8,19 +8,155 @@
 
 namespace vxl {
 
-/// A virtual-key code. Lower-case letters 'a'..'z' name their letter key ('r' is KeyR).
+/// The virtual-key codes: one name for each key and mouse button the engine knows. Digits are
+/// D0 to D9; codes the window system does not report are never seen down.
+enum class KeyCode : std::uint8_t {
+  Unknown = 0x00,
+  LButton = 0x01,
+  RButton = 0x02,
+  Cancel = 0x03,
+  MButton = 0x04,
+  XButton1 = 0x05,
+  XButton2 = 0x06,
+  Back = 0x08,
+  Tab = 0x09,
+  Clear = 0x0C,
+  Return = 0x0D,
+  Shift = 0x10,
+  Control = 0x11,
+  Menu = 0x12,
+  Pause = 0x13,
+  Capital = 0x14,
+  Kana = 0x15,
+  Kanji = 0x19,
+  Escape = 0x1B,
+  Space = 0x20,
+  Prior = 0x21,
+  Next = 0x22,
+  End = 0x23,
+  Home = 0x24,
+  Left = 0x25,
+  Up = 0x26,
+  Right = 0x27,
+  Down = 0x28,
+  Print = 0x2A,
+  Snapshot = 0x2C,
+  Insert = 0x2D,
+  Delete = 0x2E,
+  D0 = 0x30,
+  D1 = 0x31,
+  D2 = 0x32,
+  D3 = 0x33,
+  D4 = 0x34,
+  D5 = 0x35,
+  D6 = 0x36,
+  D7 = 0x37,
+  D8 = 0x38,
+  D9 = 0x39,
+  A = 0x41,
+  B = 0x42,
+  C = 0x43,
+  D = 0x44,
+  E = 0x45,
+  F = 0x46,
+  G = 0x47,
+  H = 0x48,
+  I = 0x49,
+  J = 0x4A,
+  K = 0x4B,
+  L = 0x4C,
+  M = 0x4D,
+  N = 0x4E,
+  O = 0x4F,
+  P = 0x50,
+  Q = 0x51,
+  R = 0x52,
+  S = 0x53,
+  T = 0x54,
+  U = 0x55,
+  V = 0x56,
+  W = 0x57,
+  X = 0x58,
+  Y = 0x59,
+  Z = 0x5A,
+  LWin = 0x5B,
+  RWin = 0x5C,
+  Apps = 0x5D,
+  Numpad0 = 0x60,
+  Numpad1 = 0x61,
+  Numpad2 = 0x62,
+  Numpad3 = 0x63,
+  Numpad4 = 0x64,
+  Numpad5 = 0x65,
+  Numpad6 = 0x66,
+  Numpad7 = 0x67,
+  Numpad8 = 0x68,
+  Numpad9 = 0x69,
+  Multiply = 0x6A,
+  Add = 0x6B,
+  Separator = 0x6C,
+  Subtract = 0x6D,
+  Decimal = 0x6E,
+  Divide = 0x6F,
+  F1 = 0x70,
+  F2 = 0x71,
+  F3 = 0x72,
+  F4 = 0x73,
+  F5 = 0x74,
+  F6 = 0x75,
+  F7 = 0x76,
+  F8 = 0x77,
+  F9 = 0x78,
+  F10 = 0x79,
+  F11 = 0x7A,
+  F12 = 0x7B,
+  F13 = 0x7C,
+  F14 = 0x7D,
+  F15 = 0x7E,
+  F16 = 0x7F,
+  F17 = 0x80,
+  F18 = 0x81,
+  F19 = 0x82,
+  F20 = 0x83,
+  F21 = 0x84,
+  F22 = 0x85,
+  F23 = 0x86,
+  F24 = 0x87,
+  NumLock = 0x90,
+  Scroll = 0x91,
+  LShift = 0xA0,
+  RShift = 0xA1,
+  LControl = 0xA2,
+  RControl = 0xA3,
+  LMenu = 0xA4,
+  RMenu = 0xA5,
+  Oem1 = 0xBA,
+  OemPlus = 0xBB,
+  OemComma = 0xBC,
+  OemMinus = 0xBD,
+  OemPeriod = 0xBE,
+  Oem2 = 0xBF,
+  Oem3 = 0xC0,
+  AbntC1 = 0xC1,
+  Oem4 = 0xDB,
+  Oem5 = 0xDC,
+  Oem6 = 0xDD,
+  Oem7 = 0xDE,
+  Oem102 = 0xE2,
+};
+
+/// A key, by its virtual-key code. Lower-case letters 'a'..'z' name their letter key ('r' is KeyR).
 class Key {
  public:
   /// The key of that code; implicit, so that 'A' or 0x20 can stand where a key is taken.
   constexpr Key(int code)  // NOLINT: a key is made from its code wherever one is needed
       : m_code(static_cast<std::uint8_t>(code >= 0x61 && code <= 0x7A ? code - 32 : code)) {}
-  /// Exactly this code: the keypad digits and F1 to F11 share their codes with 'a' to 'z'.
-  static constexpr Key FromCode(std::uint8_t code) {
-    Key key(0);
-    key.m_code = code;
-    return key;
-  }
-  constexpr std::uint8_t code() const { return m_code; }  ///< the virtual-key code
+  /// Exactly this key: the keypad digits and F1 to F11 share their codes with 'a' to 'z'.
+  constexpr Key(KeyCode code) : m_code(static_cast<std::uint8_t>(code)) {}  // NOLINT: as a code
+  /// Exactly this code, as a number (see Key(KeyCode) for why it is not lowered).
+  static constexpr Key FromCode(std::uint8_t code) { return Key(static_cast<KeyCode>(code)); }
+  constexpr std::uint8_t code() const { return m_code; }  ///< the virtual-key code, as a number
+  constexpr KeyCode keyCode() const { return static_cast<KeyCode>(m_code); }  ///< the virtual-key code
   constexpr bool operator==(const Key&) const = default;  ///< the same code
 
   bool pressed() const;   ///< down in this frame
@@ -36,137 +172,137 @@ class Key {
 inline namespace Input {
 ///@{
 /// Mouse buttons.
-inline constexpr Key KeyLButton = Key::FromCode(0x01);
-inline constexpr Key KeyRButton = Key::FromCode(0x02);
-inline constexpr Key KeyMButton = Key::FromCode(0x04);
-inline constexpr Key KeyXButton1 = Key::FromCode(0x05);
-inline constexpr Key KeyXButton2 = Key::FromCode(0x06);
+inline constexpr Key KeyLButton{KeyCode::LButton};
+inline constexpr Key KeyRButton{KeyCode::RButton};
+inline constexpr Key KeyMButton{KeyCode::MButton};
+inline constexpr Key KeyXButton1{KeyCode::XButton1};
+inline constexpr Key KeyXButton2{KeyCode::XButton2};
 ///@}
 ///@{
 /// Control keys.
-inline constexpr Key KeyCancel = Key::FromCode(0x03);
-inline constexpr Key KeyBack = Key::FromCode(0x08);
-inline constexpr Key KeyTab = Key::FromCode(0x09);
-inline constexpr Key KeyClear = Key::FromCode(0x0C);
-inline constexpr Key KeyReturn = Key::FromCode(0x0D);
-inline constexpr Key KeyShift = Key::FromCode(0x10);
-inline constexpr Key KeyControl = Key::FromCode(0x11);
-inline constexpr Key KeyMenu = Key::FromCode(0x12);
-inline constexpr Key KeyPause = Key::FromCode(0x13);
-inline constexpr Key KeyEscape = Key::FromCode(0x1B);
-inline constexpr Key KeySpace = Key::FromCode(0x20);
+inline constexpr Key KeyCancel{KeyCode::Cancel};
+inline constexpr Key KeyBack{KeyCode::Back};
+inline constexpr Key KeyTab{KeyCode::Tab};
+inline constexpr Key KeyClear{KeyCode::Clear};
+inline constexpr Key KeyReturn{KeyCode::Return};
+inline constexpr Key KeyShift{KeyCode::Shift};
+inline constexpr Key KeyControl{KeyCode::Control};
+inline constexpr Key KeyMenu{KeyCode::Menu};
+inline constexpr Key KeyPause{KeyCode::Pause};
+inline constexpr Key KeyEscape{KeyCode::Escape};
+inline constexpr Key KeySpace{KeyCode::Space};
 ///@}
 ///@{
 /// Navigation.
-inline constexpr Key KeyPrior = Key::FromCode(0x21);
-inline constexpr Key KeyNext = Key::FromCode(0x22);
-inline constexpr Key KeyEnd = Key::FromCode(0x23);
-inline constexpr Key KeyHome = Key::FromCode(0x24);
-inline constexpr Key KeyLeft = Key::FromCode(0x25);
-inline constexpr Key KeyUp = Key::FromCode(0x26);
-inline constexpr Key KeyRight = Key::FromCode(0x27);
-inline constexpr Key KeyDown = Key::FromCode(0x28);
-inline constexpr Key KeySnapshot = Key::FromCode(0x2C);
-inline constexpr Key KeyInsert = Key::FromCode(0x2D);
-inline constexpr Key KeyDelete = Key::FromCode(0x2E);
+inline constexpr Key KeyPrior{KeyCode::Prior};
+inline constexpr Key KeyNext{KeyCode::Next};
+inline constexpr Key KeyEnd{KeyCode::End};
+inline constexpr Key KeyHome{KeyCode::Home};
+inline constexpr Key KeyLeft{KeyCode::Left};
+inline constexpr Key KeyUp{KeyCode::Up};
+inline constexpr Key KeyRight{KeyCode::Right};
+inline constexpr Key KeyDown{KeyCode::Down};
+inline constexpr Key KeySnapshot{KeyCode::Snapshot};
+inline constexpr Key KeyInsert{KeyCode::Insert};
+inline constexpr Key KeyDelete{KeyCode::Delete};
 ///@}
 ///@{
 /// Digits and letters.
-inline constexpr Key Key0 = Key::FromCode(0x30);
-inline constexpr Key Key1 = Key::FromCode(0x31);
-inline constexpr Key Key2 = Key::FromCode(0x32);
-inline constexpr Key Key3 = Key::FromCode(0x33);
-inline constexpr Key Key4 = Key::FromCode(0x34);
-inline constexpr Key Key5 = Key::FromCode(0x35);
-inline constexpr Key Key6 = Key::FromCode(0x36);
-inline constexpr Key Key7 = Key::FromCode(0x37);
-inline constexpr Key Key8 = Key::FromCode(0x38);
-inline constexpr Key Key9 = Key::FromCode(0x39);
-inline constexpr Key KeyA = Key::FromCode(0x41);
-inline constexpr Key KeyB = Key::FromCode(0x42);
-inline constexpr Key KeyC = Key::FromCode(0x43);
-inline constexpr Key KeyD = Key::FromCode(0x44);
-inline constexpr Key KeyE = Key::FromCode(0x45);
-inline constexpr Key KeyF = Key::FromCode(0x46);
-inline constexpr Key KeyG = Key::FromCode(0x47);
-inline constexpr Key KeyH = Key::FromCode(0x48);
-inline constexpr Key KeyI = Key::FromCode(0x49);
-inline constexpr Key KeyJ = Key::FromCode(0x4A);
-inline constexpr Key KeyK = Key::FromCode(0x4B);
-inline constexpr Key KeyL = Key::FromCode(0x4C);
-inline constexpr Key KeyM = Key::FromCode(0x4D);
-inline constexpr Key KeyN = Key::FromCode(0x4E);
-inline constexpr Key KeyO = Key::FromCode(0x4F);
-inline constexpr Key KeyP = Key::FromCode(0x50);
-inline constexpr Key KeyQ = Key::FromCode(0x51);
-inline constexpr Key KeyR = Key::FromCode(0x52);
-inline constexpr Key KeyS = Key::FromCode(0x53);
-inline constexpr Key KeyT = Key::FromCode(0x54);
-inline constexpr Key KeyU = Key::FromCode(0x55);
-inline constexpr Key KeyV = Key::FromCode(0x56);
-inline constexpr Key KeyW = Key::FromCode(0x57);
-inline constexpr Key KeyX = Key::FromCode(0x58);
-inline constexpr Key KeyY = Key::FromCode(0x59);
-inline constexpr Key KeyZ = Key::FromCode(0x5A);
+inline constexpr Key Key0{KeyCode::D0};
+inline constexpr Key Key1{KeyCode::D1};
+inline constexpr Key Key2{KeyCode::D2};
+inline constexpr Key Key3{KeyCode::D3};
+inline constexpr Key Key4{KeyCode::D4};
+inline constexpr Key Key5{KeyCode::D5};
+inline constexpr Key Key6{KeyCode::D6};
+inline constexpr Key Key7{KeyCode::D7};
+inline constexpr Key Key8{KeyCode::D8};
+inline constexpr Key Key9{KeyCode::D9};
+inline constexpr Key KeyA{KeyCode::A};
+inline constexpr Key KeyB{KeyCode::B};
+inline constexpr Key KeyC{KeyCode::C};
+inline constexpr Key KeyD{KeyCode::D};
+inline constexpr Key KeyE{KeyCode::E};
+inline constexpr Key KeyF{KeyCode::F};
+inline constexpr Key KeyG{KeyCode::G};
+inline constexpr Key KeyH{KeyCode::H};
+inline constexpr Key KeyI{KeyCode::I};
+inline constexpr Key KeyJ{KeyCode::J};
+inline constexpr Key KeyK{KeyCode::K};
+inline constexpr Key KeyL{KeyCode::L};
+inline constexpr Key KeyM{KeyCode::M};
+inline constexpr Key KeyN{KeyCode::N};
+inline constexpr Key KeyO{KeyCode::O};
+inline constexpr Key KeyP{KeyCode::P};
+inline constexpr Key KeyQ{KeyCode::Q};
+inline constexpr Key KeyR{KeyCode::R};
+inline constexpr Key KeyS{KeyCode::S};
+inline constexpr Key KeyT{KeyCode::T};
+inline constexpr Key KeyU{KeyCode::U};
+inline constexpr Key KeyV{KeyCode::V};
+inline constexpr Key KeyW{KeyCode::W};
+inline constexpr Key KeyX{KeyCode::X};
+inline constexpr Key KeyY{KeyCode::Y};
+inline constexpr Key KeyZ{KeyCode::Z};
 ///@}
 ///@{
 /// Numeric keypad.
-inline constexpr Key KeyNumpad0 = Key::FromCode(0x60);
-inline constexpr Key KeyNumpad1 = Key::FromCode(0x61);
-inline constexpr Key KeyNumpad2 = Key::FromCode(0x62);
-inline constexpr Key KeyNumpad3 = Key::FromCode(0x63);
-inline constexpr Key KeyNumpad4 = Key::FromCode(0x64);
-inline constexpr Key KeyNumpad5 = Key::FromCode(0x65);
-inline constexpr Key KeyNumpad6 = Key::FromCode(0x66);
-inline constexpr Key KeyNumpad7 = Key::FromCode(0x67);
-inline constexpr Key KeyNumpad8 = Key::FromCode(0x68);
-inline constexpr Key KeyNumpad9 = Key::FromCode(0x69);
-inline constexpr Key KeyMultiply = Key::FromCode(0x6A);
-inline constexpr Key KeyAdd = Key::FromCode(0x6B);
-inline constexpr Key KeySeparator = Key::FromCode(0x6C);
-inline constexpr Key KeySubtract = Key::FromCode(0x6D);
-inline constexpr Key KeyDecimal = Key::FromCode(0x6E);
-inline constexpr Key KeyDivide = Key::FromCode(0x6F);
-inline constexpr Key KeyNumLock = Key::FromCode(0x90);
+inline constexpr Key KeyNumpad0{KeyCode::Numpad0};
+inline constexpr Key KeyNumpad1{KeyCode::Numpad1};
+inline constexpr Key KeyNumpad2{KeyCode::Numpad2};
+inline constexpr Key KeyNumpad3{KeyCode::Numpad3};
+inline constexpr Key KeyNumpad4{KeyCode::Numpad4};
+inline constexpr Key KeyNumpad5{KeyCode::Numpad5};
+inline constexpr Key KeyNumpad6{KeyCode::Numpad6};
+inline constexpr Key KeyNumpad7{KeyCode::Numpad7};
+inline constexpr Key KeyNumpad8{KeyCode::Numpad8};
+inline constexpr Key KeyNumpad9{KeyCode::Numpad9};
+inline constexpr Key KeyMultiply{KeyCode::Multiply};
+inline constexpr Key KeyAdd{KeyCode::Add};
+inline constexpr Key KeySeparator{KeyCode::Separator};
+inline constexpr Key KeySubtract{KeyCode::Subtract};
+inline constexpr Key KeyDecimal{KeyCode::Decimal};
+inline constexpr Key KeyDivide{KeyCode::Divide};
+inline constexpr Key KeyNumLock{KeyCode::NumLock};
 ///@}
 ///@{
 /// Function keys.
-inline constexpr Key KeyF1 = Key::FromCode(0x70);
-inline constexpr Key KeyF2 = Key::FromCode(0x71);
-inline constexpr Key KeyF3 = Key::FromCode(0x72);
-inline constexpr Key KeyF4 = Key::FromCode(0x73);
-inline constexpr Key KeyF5 = Key::FromCode(0x74);
-inline constexpr Key KeyF6 = Key::FromCode(0x75);
-inline constexpr Key KeyF7 = Key::FromCode(0x76);
-inline constexpr Key KeyF8 = Key::FromCode(0x77);
-inline constexpr Key KeyF9 = Key::FromCode(0x78);
-inline constexpr Key KeyF10 = Key::FromCode(0x79);
-inline constexpr Key KeyF11 = Key::FromCode(0x7A);
-inline constexpr Key KeyF12 = Key::FromCode(0x7B);
+inline constexpr Key KeyF1{KeyCode::F1};
+inline constexpr Key KeyF2{KeyCode::F2};
+inline constexpr Key KeyF3{KeyCode::F3};
+inline constexpr Key KeyF4{KeyCode::F4};
+inline constexpr Key KeyF5{KeyCode::F5};
+inline constexpr Key KeyF6{KeyCode::F6};
+inline constexpr Key KeyF7{KeyCode::F7};
+inline constexpr Key KeyF8{KeyCode::F8};
+inline constexpr Key KeyF9{KeyCode::F9};
+inline constexpr Key KeyF10{KeyCode::F10};
+inline constexpr Key KeyF11{KeyCode::F11};
+inline constexpr Key KeyF12{KeyCode::F12};
 ///@}
 ///@{
 /// Left and right modifiers.
-inline constexpr Key KeyLShift = Key::FromCode(0xA0);
-inline constexpr Key KeyRShift = Key::FromCode(0xA1);
-inline constexpr Key KeyLControl = Key::FromCode(0xA2);
-inline constexpr Key KeyRControl = Key::FromCode(0xA3);
-inline constexpr Key KeyLMenu = Key::FromCode(0xA4);
-inline constexpr Key KeyRMenu = Key::FromCode(0xA5);
+inline constexpr Key KeyLShift{KeyCode::LShift};
+inline constexpr Key KeyRShift{KeyCode::RShift};
+inline constexpr Key KeyLControl{KeyCode::LControl};
+inline constexpr Key KeyRControl{KeyCode::RControl};
+inline constexpr Key KeyLMenu{KeyCode::LMenu};
+inline constexpr Key KeyRMenu{KeyCode::RMenu};
 ///@}
 ///@{
 /// Punctuation keys (US layout names).
-inline constexpr Key KeyOem1 = Key::FromCode(0xBA);
-inline constexpr Key KeyOemPlus = Key::FromCode(0xBB);
-inline constexpr Key KeyOemComma = Key::FromCode(0xBC);
-inline constexpr Key KeyOemMinus = Key::FromCode(0xBD);
-inline constexpr Key KeyOemPeriod = Key::FromCode(0xBE);
-inline constexpr Key KeyOem2 = Key::FromCode(0xBF);
-inline constexpr Key KeyOem3 = Key::FromCode(0xC0);
-inline constexpr Key KeyOem4 = Key::FromCode(0xDB);
-inline constexpr Key KeyOem5 = Key::FromCode(0xDC);
-inline constexpr Key KeyOem6 = Key::FromCode(0xDD);
-inline constexpr Key KeyOem7 = Key::FromCode(0xDE);
-inline constexpr Key KeyOem102 = Key::FromCode(0xE2);
+inline constexpr Key KeyOem1{KeyCode::Oem1};
+inline constexpr Key KeyOemPlus{KeyCode::OemPlus};
+inline constexpr Key KeyOemComma{KeyCode::OemComma};
+inline constexpr Key KeyOemMinus{KeyCode::OemMinus};
+inline constexpr Key KeyOemPeriod{KeyCode::OemPeriod};
+inline constexpr Key KeyOem2{KeyCode::Oem2};
+inline constexpr Key KeyOem3{KeyCode::Oem3};
+inline constexpr Key KeyOem4{KeyCode::Oem4};
+inline constexpr Key KeyOem5{KeyCode::Oem5};
+inline constexpr Key KeyOem6{KeyCode::Oem6};
+inline constexpr Key KeyOem7{KeyCode::Oem7};
+inline constexpr Key KeyOem102{KeyCode::Oem102};
 ///@}
 
 /// The text typed before this frame (characters in typing order, with backspace, tab, return

@@ -20,10 +20,10 @@ struct TextureTag {
 };
 
 /// Pixel formats, numbered as the engine stores them.
-namespace TextureFormat {
-inline constexpr std::int32_t RGBA8 = 28;  ///< four bytes, straight alpha
-inline constexpr std::int32_t A8 = 65;     ///< one byte of coverage; draws white with that alpha
-}  // namespace TextureFormat
+enum class TextureFormat : std::int32_t {
+  RGBA8 = 28,  ///< four bytes, straight alpha
+  A8 = 65,     ///< one byte of coverage; draws white with that alpha
+};
 
 /// An image on the GPU, for drawing. Copies share the texture.
 class Texture : public Resource<TextureTag> {
@@ -38,7 +38,7 @@ class Texture : public Resource<TextureTag> {
   bool isNull() const { return id() == 0; }  ///< creation failed (or never happened)
   std::int32_t width() const;   ///< in pixels
   std::int32_t height() const;  ///< in pixels
-  std::int32_t format() const;  ///< a TextureFormat value
+  TextureFormat format() const;  ///< its pixel format
   bool hasMipmaps() const;      ///< made with smaller copies
   /// A different texture (copies of one texture are equal).
   bool operator!=(const Texture& other) const { return id() != other.id(); }
@@ -63,7 +63,7 @@ class DynamicTexture : public Texture {
   DynamicTexture() = default;  ///< the null texture; fill(image) gives it a size
   /// A texture of that size and format (RGBA8 or A8), for fill() to write; the null texture
   /// when it cannot be made.
-  DynamicTexture(std::int32_t width, std::int32_t height, std::int32_t format = TextureFormat::RGBA8);
+  DynamicTexture(std::int32_t width, std::int32_t height, TextureFormat format = TextureFormat::RGBA8);
   /// A null dynamic texture first becomes one of the image's size. False when it cannot.
   bool fill(const Image& image);
   /// Every pixel set to the colour. False for a null texture or one that is not RGBA8.

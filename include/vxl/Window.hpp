@@ -14,11 +14,11 @@ class Image;
 enum class TaskbarPosition : std::uint32_t { Bottom = 0, Left = 1, Top = 2, Right = 3 };
 
 /// Window types. Bit 1 (2) is set for types with a frame, bit 2 (4) for the sizeable type.
-namespace WindowType {
-inline constexpr std::int32_t Borderless = 1;  ///< No frame, no title bar.
-inline constexpr std::int32_t Fixed = 3;       ///< Frame and title bar; the player cannot resize.
-inline constexpr std::int32_t Sizeable = 7;    ///< Frame and title bar; the player can resize and maximise.
-}  // namespace WindowType
+enum class WindowType : std::int32_t {
+  Borderless = 1,  ///< No frame, no title bar.
+  Fixed = 3,       ///< Frame and title bar; the player cannot resize.
+  Sizeable = 7,    ///< Frame and title bar; the player can resize and maximise.
+};
 
 /// Window facts. Sizes and positions are written by the main thread inside System::Update();
 /// the byte flags are atomic because the window thread reads them too.
@@ -31,7 +31,7 @@ struct WindowState {
   std::int32_t titleBarHeight = 0;  ///< caption and top frame together
   Rect taskbarRect;       ///< screen coordinates; empty where the desktop has none
   TaskbarPosition taskbarPosition = TaskbarPosition::Bottom;  ///< which screen edge the taskbar is on
-  std::int32_t windowType = WindowType::Fixed;  ///< one of the WindowType constants
+  WindowType windowType = WindowType::Fixed;  ///< the window's type
   std::atomic<bool> fullscreen{false};        ///< in full screen
   std::atomic<bool> cursorVisible{true};      ///< the cursor shows over the client area
   std::atomic<bool> cursorOverClient{false};  ///< the cursor is over the drawing area
@@ -75,7 +75,7 @@ bool SetFullscreen(bool fullscreen);
 /// Full screen at a given resolution (one the display lists).
 bool SetFullscreen(bool fullscreen, const Point& resolution);
 /// One of the WindowType constants; in full screen it is ignored.
-void SetStyle(std::int32_t windowType);
+void SetStyle(WindowType windowType);
 /// The window's icon, scaled to 32 x 32. An empty image leaves the icon as it is.
 void SetIcon(const Image& icon);
 void Minimize();  ///< Minimises the window (nothing in full screen).

@@ -82,7 +82,7 @@ TEST(WindowApiTest, StyleMinimiseRestoreAndIconDoNotDisturbTheRun) {
     const std::string window = FocusedWindow();
     Window::SetStyle(WindowType::Sizeable);
     EXPECT_TRUE(Window::IsSizeable());
-    Window::SetStyle(12345);  // not a type: nothing changes
+    Window::SetStyle(static_cast<WindowType>(12345));  // not a type: nothing changes
     EXPECT_TRUE(Window::IsSizeable());
     Window::SetIcon(Image(8, 8, Color(0, 200, 0)));
     Window::SetIcon(Image());  // an empty image leaves the icon

@@ -125,7 +125,7 @@ TEST(EngineRunTest, RequestsAreAnsweredByTheUiThread) {
   RunEngineWith([] {
     EXPECT_EQ(RequestAndWait(Request::CloseSplash), 0);
     EXPECT_EQ(RequestAndWait(Request::OpenWebcam), 0);  // no camera here
-    EXPECT_EQ(RequestAndWait(99), 0);                   // unknown codes are answered with 0
+    EXPECT_EQ(RequestAndWait(static_cast<Request>(99)), 0);  // unknown codes are answered with 0
     EXPECT_EQ(VoxilEngine::GetNotifier()->pendingRequest(), Request::None);
     // Posted and then only watched: the main thread never serves it, so the answer can only
     // come from the UI thread's loop.

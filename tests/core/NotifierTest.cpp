@@ -35,14 +35,14 @@ TEST(NotifierTest, EveryAnswerReachesThePosterAcrossThreads) {
   std::atomic<bool> stop{false};
   std::thread uiThread([&] {
     while (!stop) {
-      const std::int32_t code = box.pendingRequest();
-      if (code != Request::None) box.complete(code * 10 + 3);
+      const Request code = box.pendingRequest();
+      if (code != Request::None) box.complete(static_cast<std::int32_t>(code) * 10 + 3);
     }
   });
   int wrong = 0;
   for (int i = 0; i < kRequests; ++i) {
     const std::int32_t code = 2 + i % 7;
-    box.post(code);
+    box.post(static_cast<Request>(code));
     PollResult result;
     while (!(result = box.poll()).ready) std::this_thread::yield();
     wrong += result.value != code * 10 + 3;

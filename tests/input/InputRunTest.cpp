@@ -139,22 +139,23 @@ TEST(InputRunTest, TheFirstFingerDownDrivesTheLeftButton) {
     bool leftHeld;
   };
   const Case cases[] = {
-      {"one finger down", {{1000, 1000, 7, TouchFlag::Down}}, true},
-      {"down, then another finger up", {{1000, 1000, 7, TouchFlag::Down}, {2000, 2000, 9, TouchFlag::Up}}, true},
-      {"up first, then a finger down", {{2000, 2000, 9, TouchFlag::Up}, {1000, 1000, 7, TouchFlag::Down}}, true},
-      {"only a finger up", {{2000, 2000, 9, TouchFlag::Up}}, false},
+      {"one finger down", {{{10, 10}, 7, TouchPhase::Down}}, true},
+      {"down, then another finger up", {{{10, 10}, 7, TouchPhase::Down}, {{20, 20}, 9, TouchPhase::Up}}, true},
+      {"up first, then a finger down", {{{20, 20}, 9, TouchPhase::Up}, {{10, 10}, 7, TouchPhase::Down}}, true},
+      {"only a finger up", {{{20, 20}, 9, TouchPhase::Up}}, false},
   };
   RunFolder folder;
   RunEngineWith([&] {
     ASSERT_TRUE(System::Update());
     IVoxilInput* input = VoxilEngine::GetInput();
     for (const Case& c : cases) {
-      const TouchRecord lift[] = {{0, 0, 7, TouchFlag::Up}};
+      const TouchRecord lift[] = {{{0, 0}, 7, TouchPhase::Up}};
       input->addTouches(lift, 1);  // no primary finger before each case
       ASSERT_TRUE(System::Update());
       input->addTouches(c.records.data(), c.records.size());
       ASSERT_TRUE(System::Update());
       EXPECT_EQ(KeyLButton.pressed(), c.leftHeld) << c.name;
+      if (c.leftHeld) EXPECT_EQ(Mouse::Pos(), Point(10, 10)) << c.name;  // client pixels throughout
     }
   });
 }
