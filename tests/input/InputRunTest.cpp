@@ -155,7 +155,9 @@ TEST(InputRunTest, TheFirstFingerDownDrivesTheLeftButton) {
       input->addTouches(c.records.data(), c.records.size());
       ASSERT_TRUE(System::Update());
       EXPECT_EQ(KeyLButton.pressed(), c.leftHeld) << c.name;
-      if (c.leftHeld) EXPECT_EQ(Mouse::Pos(), Point(10, 10)) << c.name;  // client pixels throughout
+      if (c.leftHeld) {
+        EXPECT_EQ(Mouse::Pos(), Point(10, 10)) << c.name;  // client pixels throughout
+      }
     }
   });
 }
