@@ -33,8 +33,15 @@ struct Color {
            std::uint32_t{a} << 24;
   }
 
-  /// The same colour with another alpha.
-  constexpr Color withAlpha(std::uint8_t alpha) const { return {r, g, b, alpha}; }
+  /// The same colour with another alpha, clamped to 0..255.
+  constexpr Color withAlpha(int alpha) const {
+    return {r, g, b, static_cast<std::uint8_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha)};
+  }
+  /// The same colour with another alpha as a fraction, 0 transparent to 1 opaque (clamped,
+  /// rounded to the nearest step; NaN is transparent): a fade is `color.withAlphaF(t)`.
+  constexpr Color withAlphaF(double alpha) const {
+    return withAlpha(alpha >= 1.0 ? 255 : alpha > 0.0 ? static_cast<int>(alpha * 255.0 + 0.5) : 0);
+  }
 
   constexpr bool operator==(const Color&) const = default;  ///< all four channels equal
 };

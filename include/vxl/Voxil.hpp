@@ -2,6 +2,7 @@
 // Voxil Engine May 2014 v2: everything a game includes.
 #include "vxl/Color.hpp"     // Color, ColorF, HSV
 #include "vxl/Geometry.hpp"  // Point, Rect, ...
+#include "vxl/Math.hpp"      // Math::Pi, ToRadians, ToDegrees
 #include "vxl/Graphics.hpp"  // Graphics::SetBackground, ScreenCapture
 #include "vxl/Image.hpp"     // Image, ImageFormat, Interpolation
 #include "vxl/Log.hpp"     // Log(level, text), LogOnce, LogImage, SetLogLevel

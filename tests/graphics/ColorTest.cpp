@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "vxl/Color.hpp"
+#include "vxl/Math.hpp"
 
 namespace vxl {
 namespace {
@@ -103,6 +105,18 @@ TEST(Hsv, SumsClampSaturationAndValueButNotHue) {
 TEST(Color, WithAlphaKeepsTheChannelsAndPaletteHasTheWebValues) {
   static_assert(Color(1, 2, 3, 4).withAlpha(200) == Color(1, 2, 3, 200));
   EXPECT_EQ(Palette::Orange.withAlpha(0), Color(255, 165, 0, 0));
+  // Out of range clamps instead of wrapping round a byte; a fraction rounds to the nearest step.
+  const struct {
+    int alpha;
+    double fraction;
+    std::uint8_t expected;
+  } cases[] = {{300, 1.5, 255}, {-5, -0.2, 0}, {128, 0.5, 128}, {255, 1.0, 255}, {0, 0.0, 0}, {26, 0.1, 26}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Palette::Orange.withAlpha(c.alpha).a, c.expected) << c.alpha;
+    EXPECT_EQ(Palette::Orange.withAlphaF(c.fraction).a, c.expected) << c.fraction;
+  }
+  EXPECT_EQ(Palette::Orange.withAlphaF(std::nan("")).a, 0);
+  EXPECT_EQ(Palette::Orange.withAlphaF(1e300).a, 255);
   struct Named {
     Color color;
     std::uint32_t rgb;
@@ -120,6 +134,15 @@ TEST(Color, WithAlphaKeepsTheChannelsAndPaletteHasTheWebValues) {
     const Color expected = Color::FromWord(0xFF000000 | (n.rgb & 0xFF) << 16 | (n.rgb & 0xFF00) | n.rgb >> 16);
     EXPECT_EQ(n.color, expected) << std::hex << n.rgb;
   }
+}
+
+// The angle helpers games use with pies, arcs and rotations.
+TEST(MathTest, DegreesAndRadiansConvertBothWays) {
+  static_assert(Math::ToRadians(180.0) == Math::Pi);
+  static_assert(ToDegrees(Math::Pi) == 180.0);
+  EXPECT_DOUBLE_EQ(ToRadians(90.0), Math::Pi / 2);
+  EXPECT_DOUBLE_EQ(ToDegrees(ToRadians(-37.5)), -37.5);
+  EXPECT_DOUBLE_EQ(Math::TwoPi, ToRadians(360.0));
 }
 
 }  // namespace
