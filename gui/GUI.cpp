@@ -8,6 +8,7 @@
 #include "gui/Button.hpp"
 #include "gui/ItemLists.hpp"
 #include "gui/Slider.hpp"
+#include "gui/TextBox.hpp"
 #include "gui/ToggleSwitch.hpp"
 #include "gui/Widgets.hpp"
 #include "vxl/Log.hpp"
@@ -206,6 +207,14 @@ void CGUI::addSlider(std::uint32_t id, const String& name, double min, double ma
     add(id, name, std::make_shared<WidgetSlider>(min, max, value, width, enabled, w->metrics.lineHeight));
 }
 
+void CGUI::addTextBox(std::uint32_t id, const String& name, const String& text, std::optional<std::int32_t> width,
+                      std::int32_t maxLength, bool enabled) {
+  if (GUIData* w = windowForAdding(id))
+    add(id, name, std::make_shared<WidgetTextBox>(
+                      text, w->metrics.font, [font = w->metrics.font](const String& s) { return TextSize(font, s).x; },
+                      width, maxLength, enabled, w->metrics.lineHeight));
+}
+
 void CGUI::addCheckBox(std::uint32_t id, const String& name, const std::vector<CheckBoxItem>& items,
                        std::optional<std::int32_t> width, bool enabled) {
   if (GUIData* w = windowForAdding(id))
@@ -266,6 +275,11 @@ ToggleSwitchState CGUI::getToggleSwitchState(const GUI& gui, const String& name)
 SliderState CGUI::getSliderState(const GUI& gui, const String& name) {
   const WidgetBase* w = find(gui, WidgetType::Slider, name);
   return w ? w->getSliderState() : SliderState{};
+}
+
+TextBoxState CGUI::getTextBoxState(const GUI& gui, const String& name) {
+  const WidgetBase* w = find(gui, WidgetType::TextBox, name);
+  return w ? w->getTextBoxState() : TextBoxState{};
 }
 
 CheckBoxState CGUI::getCheckBoxState(const GUI& gui, const String& name) {

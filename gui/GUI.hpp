@@ -55,6 +55,8 @@ class IVoxilGUI {
   virtual void addRadioButton(std::uint32_t id, const String& name, const std::vector<RadioButtonItem>& items,
                               std::optional<std::int32_t> selected, std::optional<std::int32_t> width,
                               bool enabled) = 0;
+  virtual void addTextBox(std::uint32_t id, const String& name, const String& text, std::optional<std::int32_t> width,
+                          std::int32_t maxLength, bool enabled) = 0;
   virtual void setWidgetEnabled(const GUI& gui, WidgetType kind, const String& name, bool enabled) = 0;
   virtual void setItemEnabled(const GUI& gui, WidgetType kind, const String& name, std::uint32_t index,
                               bool enabled) = 0;
@@ -70,6 +72,7 @@ class IVoxilGUI {
   virtual SliderState getSliderState(const GUI& gui, const String& name) = 0;
   virtual CheckBoxState getCheckBoxState(const GUI& gui, const String& name) = 0;
   virtual RadioButtonState getRadioButtonState(const GUI& gui, const String& name) = 0;
+  virtual TextBoxState getTextBoxState(const GUI& gui, const String& name) = 0;
 };
 
 class CGUI final : public IVoxilGUI {
@@ -113,6 +116,8 @@ class CGUI final : public IVoxilGUI {
                    std::optional<std::int32_t> width, bool enabled) override;
   void addRadioButton(std::uint32_t id, const String& name, const std::vector<RadioButtonItem>& items,
                       std::optional<std::int32_t> selected, std::optional<std::int32_t> width, bool enabled) override;
+  void addTextBox(std::uint32_t id, const String& name, const String& text, std::optional<std::int32_t> width,
+                  std::int32_t maxLength, bool enabled) override;
   void setWidgetEnabled(const GUI& gui, WidgetType kind, const String& name, bool enabled) override;
   void setItemEnabled(const GUI& gui, WidgetType kind, const String& name, std::uint32_t index,
                       bool enabled) override;
@@ -126,6 +131,7 @@ class CGUI final : public IVoxilGUI {
   SliderState getSliderState(const GUI& gui, const String& name) override;
   CheckBoxState getCheckBoxState(const GUI& gui, const String& name) override;
   RadioButtonState getRadioButtonState(const GUI& gui, const String& name) override;
+  TextBoxState getTextBoxState(const GUI& gui, const String& name) override;
 
  private:
   std::shared_ptr<GUIData> makeWindow(const GUIStyle& style, const Font& font, bool isNull);

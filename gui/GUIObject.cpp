@@ -72,6 +72,10 @@ void GUI::addToggleSwitch(const String& name, const String& offText, const Strin
                           std::optional<std::int32_t> width) {
   if (IVoxilGUI* c = Component()) c->addToggleSwitch(id(), name, offText, onText, on, enabled, width);
 }
+void GUI::addTextBox(const String& name, const String& text, std::optional<std::int32_t> width,
+                     std::int32_t maxLength, bool enabled) {
+  if (IVoxilGUI* c = Component()) c->addTextBox(id(), name, text, width, maxLength, enabled);
+}
 void GUI::addSlider(const String& name, double min, double max, double value, std::optional<std::int32_t> width,
                     bool enabled) {
   if (IVoxilGUI* c = Component()) c->addSlider(id(), name, min, max, value, width, enabled);
@@ -124,6 +128,9 @@ ToggleSwitchState GUI::getToggleSwitchState(const String& name) const {
 }
 SliderState GUI::getSliderState(const String& name) const {
   return Component() ? Component()->getSliderState(*this, name) : SliderState{};
+}
+TextBoxState GUI::getTextBoxState(const String& name) const {
+  return Component() ? Component()->getTextBoxState(*this, name) : TextBoxState{};
 }
 CheckBoxState GUI::getCheckBoxState(const String& name) const {
   return Component() ? Component()->getCheckBoxState(*this, name) : CheckBoxState{};

@@ -1,5 +1,6 @@
 #include "gui/Widget.hpp"
 
+#include "core/VoxilEngine.hpp"
 #include "vxl/Input.hpp"
 
 namespace vxl {
@@ -11,6 +12,7 @@ GUIInput GUIInput::Current() {
   input.leftDown = KeyLButton.pressed();
   input.leftClicked = KeyLButton.clicked();
   input.leftReleased = KeyLButton.released();
+  input.keys = VoxilEngine::GetInput()->getKeyStrokes();
   return input;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "input/Input.hpp"
 #include "vxl/GUI.hpp"
 
 namespace vxl {
@@ -19,6 +20,9 @@ struct GUIInput {
   bool leftClicked = false;   // ... and was up in the previous one
   bool leftReleased = false;  // up in this frame, down in the previous one
   bool here = true;
+  // The keyboard, for the widget that takes it: keys that went down and characters typed
+  // before this frame, in order.
+  std::vector<KeyStroke> keys;
 
   // The mouse of this frame, read from the input component.
   static GUIInput Current();
@@ -64,6 +68,7 @@ class WidgetBase {
   virtual SliderState getSliderState() const { return {}; }
   virtual CheckBoxState getCheckBoxState() const { return {}; }
   virtual RadioButtonState getRadioButtonState() const { return {}; }
+  virtual TextBoxState getTextBoxState() const { return {}; }
 
   bool enabled = true;
 };

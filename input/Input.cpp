@@ -98,6 +98,9 @@ void CInput::update() {
     std::lock_guard lock(m_textMutex);
     m_frameText = std::move(m_pendingText);
     m_pendingText.clear();
+    m_frameStrokes.swap(m_pendingStrokes);
+    m_pendingStrokes.clear();
+    if (!Window::Focused()) m_frameStrokes.clear();  // as the keys: nothing reaches an unfocused game
   }
   updateDevices(devicesChanged);
   std::optional<TouchRecord> primaryFinger;
@@ -238,6 +241,7 @@ void CInput::updateDevices(bool devicesChanged) {
 void CInput::addChar(char16_t unit) {
   std::lock_guard lock(m_textMutex);
   m_pendingText.push_back(unit);
+  if (m_pendingStrokes.size() < kMaxKeyStrokesPerFrame) m_pendingStrokes.push_back({KeyCode::Unknown, unit});
 }
 
 std::int32_t CInput::addWheel(std::int32_t step) { return AddStep(gWheel, step); }
@@ -281,6 +285,10 @@ void CInput::recordTouch(const TouchRecord& finger) {
 }
 
 void CInput::recordKey(KeyCode code, bool down) {
+  if (down && !ButtonBit(code)) {
+    std::lock_guard lock(m_textMutex);
+    if (m_pendingStrokes.size() < kMaxKeyStrokesPerFrame) m_pendingStrokes.push_back({code, 0});
+  }
   std::lock_guard lock(m_keyMutex);
   m_keyTable[Index(code)] = down;
   m_wentDown[Index(code)] |= down;

@@ -46,6 +46,15 @@ constexpr std::uint8_t ButtonBit(KeyCode code) {
   }
 }
 
+// One thing the keyboard did between two frames: a key that went down, or a character typed
+// (control characters included). A frame's strokes keep the order the window received them in,
+// which the frame's key table and text alone do not.
+struct KeyStroke {
+  KeyCode key = KeyCode::Unknown;  // Unknown for a typed character
+  char16_t unit = 0;               // the character, for a typed one
+};
+inline constexpr std::size_t kMaxKeyStrokesPerFrame = 1024;  // a stalled game keeps no more
+
 // How one finger changed, as the window reports it.
 enum class TouchPhase : std::uint8_t { Down, Move, Up };
 
@@ -127,6 +136,7 @@ class IVoxilInput {
   virtual const KeyboardState& getKeyboardState() const = 0;
   virtual void addChar(char16_t unit) = 0;  // UI thread
   virtual String getChars() const = 0;      // the text typed before this frame
+  virtual const std::vector<KeyStroke>& getKeyStrokes() const = 0;  // keys and text of this frame, in order
   virtual std::int32_t addWheel(std::int32_t step) = 0;            // UI thread
   virtual std::int32_t addHorizontalWheel(std::int32_t step) = 0;  // UI thread
   virtual void notifyDeviceChange() = 0;                           // UI thread
@@ -155,6 +165,7 @@ class CInput final : public IVoxilInput {
   const KeyboardState& getKeyboardState() const override { return m_keyboard; }
   void addChar(char16_t unit) override;
   String getChars() const override { return m_frameText; }
+  const std::vector<KeyStroke>& getKeyStrokes() const override { return m_frameStrokes; }
   std::int32_t addWheel(std::int32_t step) override;
   std::int32_t addHorizontalWheel(std::int32_t step) override;
   void notifyDeviceChange() override;
@@ -192,6 +203,8 @@ class CInput final : public IVoxilInput {
   std::mutex m_textMutex;
   String m_pendingText;
   String m_frameText;
+  std::vector<KeyStroke> m_pendingStrokes;  // under m_textMutex
+  std::vector<KeyStroke> m_frameStrokes;
   std::mutex m_motionMutex;
   std::array<Point, 2> m_motion{};  // the two latest cursor positions seen, newest last
   int m_motionCount = 0;

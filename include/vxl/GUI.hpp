@@ -88,6 +88,7 @@ enum class WidgetType : std::int32_t {
   Slider = 8,
   CheckBox = 9,
   RadioButton = 10,
+  TextBox = 11,
 };
 
 /// A button as the last GUI step saw it.
@@ -176,6 +177,21 @@ struct RadioButtonState {
   bool changed = false;  ///< for one frame
 };
 
+/// A one-line text box as the last GUI step saw it. A click on it makes it active (the caret
+/// goes to the clicked place); a click elsewhere, or Return, leaves it. While active it takes the
+/// typed text (Input::GetChars(), so Japanese typed through an input method too), Backspace and
+/// Delete, and Left, Right, Home and End move the caret.
+struct TextBoxState {
+  Rect rect;                    ///< where it is on screen
+  String text;                  ///< what it holds
+  std::int32_t caret = 0;       ///< the caret's place: characters (UTF-16 units) before it
+  std::int32_t maxLength = 0;   ///< the most characters it takes
+  bool enabled = false;         ///< it takes the mouse and keys
+  bool active = false;          ///< it takes the keys now
+  bool changed = false;         ///< the text changed in this frame
+  bool entered = false;         ///< Return was pressed in it in this frame
+};
+
 /// Closes a GUI window when its last handle goes.
 struct GUITag {
   static void Release(std::uint32_t id);  ///< closes window `id`
@@ -240,6 +256,10 @@ class GUI : public Resource<GUITag> {
   void addRadioButton(const String& name, const std::vector<RadioButtonItem>& items,
                       std::optional<std::int32_t> selected = {}, std::optional<std::int32_t> width = {},
                       bool enabled = true);
+  /// A one-line text box holding `text` (cut to `maxLength` characters); read it with
+  /// getTextBoxState(), change its text with setText(WidgetType::TextBox, ...).
+  void addTextBox(const String& name, const String& text = {}, std::optional<std::int32_t> width = {},
+                  std::int32_t maxLength = 256, bool enabled = true);
 
   ///@}
 
@@ -272,6 +292,7 @@ class GUI : public Resource<GUITag> {
   SliderState getSliderState(const String& name) const;
   CheckBoxState getCheckBoxState(const String& name) const;
   RadioButtonState getRadioButtonState(const String& name) const;
+  TextBoxState getTextBoxState(const String& name) const;
   ///@}
 };
 

@@ -5,6 +5,7 @@
 #include "gui/Button.hpp"
 #include "gui/ItemLists.hpp"
 #include "gui/Slider.hpp"
+#include "gui/TextBox.hpp"
 #include "gui/ToggleSwitch.hpp"
 
 namespace vxl {
@@ -235,6 +236,109 @@ TEST(RadioButtonTest, AClickSelectsItsItemAndReportsOnlyARealChange) {
   // The box's corner lies outside its circle.
   EXPECT_EQ(FramesWith(radio, {mouse.press({3, 3}), mouse.release({3, 3})}, changed), 0);
   EXPECT_EQ(radio.getRadioButtonState().selected, 2);
+}
+
+// ---- Text box at (0, 0), 200 x 28, every character 10 pixels wide ----
+
+class TextBoxTest : public ::testing::Test {
+ protected:
+  static WidgetTextBox Box(const String& text, std::int32_t maxLength = 256) {
+    return WidgetTextBox(text, Font(), [](const String& s) { return 10 * static_cast<std::int32_t>(s.size()); },
+                         200, maxLength, true, kLineHeight);
+  }
+  static std::vector<KeyStroke> Typed(const String& text) {
+    std::vector<KeyStroke> strokes;
+    for (char16_t unit : text) strokes.push_back({KeyCode::Unknown, unit});
+    return strokes;
+  }
+  // One frame of keys, the mouse resting outside.
+  static GUIInput Keys(std::vector<KeyStroke> strokes) {
+    GUIInput input;
+    input.pos = {500, 500};
+    input.keys = std::move(strokes);
+    return input;
+  }
+  // Clicks the box at x, activating it with the caret there.
+  static void ClickAt(WidgetTextBox& box, std::int32_t x) {
+    GUIInput click;
+    click.pos = {x, 10};
+    click.leftDown = click.leftClicked = true;
+    box.update(true, click);
+  }
+};
+
+TEST_F(TextBoxTest, TakesTypedTextOnlyWhileActiveAndEditsAtTheCaret) {
+  WidgetTextBox box = Box(u"abc");
+  box.update(true, Keys(Typed(u"x")));  // not active yet: nothing goes in
+  EXPECT_EQ(box.getTextBoxState().text, u"abc");
+  ClickAt(box, 4 + 12);  // nearest to the place after "a"
+  ASSERT_TRUE(box.getTextBoxState().active);
+  EXPECT_EQ(box.getTextBoxState().caret, 1);
+
+  const KeyStroke home{KeyCode::Home}, end{KeyCode::End}, left{KeyCode::Left}, right{KeyCode::Right},
+      del{KeyCode::Delete};
+  struct Step {
+    const char* what;
+    std::vector<KeyStroke> strokes;
+    const char16_t* text;
+    std::int32_t caret;
+    bool changed;
+  };
+  const Step steps[] = {
+      {"typed at the caret", Typed(u"XY"), u"aXYbc", 3, true},
+      {"backspace", Typed(u"\b"), u"aXbc", 2, true},
+      {"delete", {del}, u"aXc", 2, true},
+      {"home", {home}, u"aXc", 0, false},
+      {"left at the start", {left}, u"aXc", 0, false},
+      {"backspace at the start", Typed(u"\b"), u"aXc", 0, false},
+      {"end", {end}, u"aXc", 3, false},
+      {"right at the end", {right}, u"aXc", 3, false},
+      {"Japanese and a pair", Typed(u"日本\U0001F600"), u"aXc日本\U0001F600", 7, true},
+      {"left over the pair", {left}, u"aXc日本\U0001F600", 5, false},
+      {"delete takes the pair", {del}, u"aXc日本", 5, true},
+      {"tab and escape are not text", Typed(u"\t\x1b"), u"aXc日本", 5, false},
+      // Keys and text of one frame in the order they came: home, "<", end, ">".
+      {"in order within a frame", {home, {KeyCode::Unknown, u'<'}, end, {KeyCode::Unknown, u'>'}}, u"<aXc日本>", 7, true},
+  };
+  for (const Step& step : steps) {
+    box.update(true, Keys(step.strokes));
+    EXPECT_EQ(box.getTextBoxState().text, String(step.text)) << step.what;
+    EXPECT_EQ(box.getTextBoxState().caret, step.caret) << step.what;
+    EXPECT_EQ(box.getTextBoxState().changed, step.changed) << step.what;
+  }
+}
+
+TEST_F(TextBoxTest, ReturnEntersAndLeavesAClickElsewhereLeaves) {
+  WidgetTextBox box = Box(u"");
+  ClickAt(box, 50);
+  box.update(true, Keys(Typed(u"hi\rlost")));
+  const TextBoxState state = box.getTextBoxState();
+  EXPECT_EQ(state.text, u"hi");  // typed after Return in the same frame does not go in
+  EXPECT_TRUE(state.entered);
+  EXPECT_FALSE(state.active);
+  box.update(true, Keys({}));
+  EXPECT_FALSE(box.getTextBoxState().entered);  // for one frame
+
+  ClickAt(box, 50);
+  ASSERT_TRUE(box.getTextBoxState().active);
+  GUIInput elsewhere;
+  elsewhere.pos = {300, 10};
+  elsewhere.leftDown = elsewhere.leftClicked = true;
+  box.update(true, elsewhere);
+  EXPECT_FALSE(box.getTextBoxState().active);
+}
+
+TEST_F(TextBoxTest, KeepsToItsLengthNeverSplittingAPair) {
+  WidgetTextBox box = Box(u"abcdef", 4);
+  EXPECT_EQ(box.getTextBoxState().text, u"abcd");  // cut when made
+  box.setText(u"ab");
+  ClickAt(box, 150);  // past the text: the caret goes to its end
+  EXPECT_EQ(box.getTextBoxState().caret, 2);
+  box.update(true, Keys(Typed(u"c\U0001F600d")));  // after "c" the pair does not fit, neither half of it
+  EXPECT_EQ(box.getTextBoxState().text, u"abcd");
+  box.update(true, Keys(Typed(u"e")));
+  EXPECT_EQ(box.getTextBoxState().text, u"abcd");
+  EXPECT_FALSE(box.getTextBoxState().changed);
 }
 
 }  // namespace

@@ -348,6 +348,35 @@ TEST(GuiRunTest, TheCursorTextureFollowsTheMouseWithItsHotspot) {
   });
 }
 
+TEST(GuiRunTest, ATextBoxTakesRealKeysAfterAClickAndReportsReturn) {
+  RunFolder folder;
+  RunEngineWith([] {
+    GUI gui(Style());
+    gui.setPos({30, 30});
+    gui.addTextBox(u"name", u"", 240, 8);
+    XMouse mouse;
+    gui.getRect();
+    const Rect r = gui.getWidgetRect(WidgetType::TextBox, u"name");
+    ASSERT_GT(r.w, 0);
+    bool entered = false;
+    mouse.everyFrame = [&] { entered |= gui.getTextBoxState(u"name").entered; };
+    Shell("xdotool type --delay 20 'lost'");  // not active yet: the keys are the game's
+    mouse.frames(10);
+    EXPECT_EQ(gui.getTextBoxState(u"name").text, u"");
+
+    mouse.clickAt(Centre(r));
+    ASSERT_TRUE(gui.getTextBoxState(u"name").active);
+    Shell("xdotool type --delay 20 'Player 12'");  // one more than the box takes
+    EXPECT_TRUE(mouse.until([&] { return gui.getTextBoxState(u"name").text == u"Player 1"; }));
+    // Sent at once, so that several may fall between two frames: they still count in order.
+    Shell("xdotool key --delay 1 BackSpace Home Delete Return");
+    EXPECT_TRUE(mouse.until([&] { return entered; }));
+    const TextBoxState state = gui.getTextBoxState(u"name");
+    EXPECT_EQ(state.text, u"layer ");
+    EXPECT_FALSE(state.active);
+  });
+}
+
 TEST(GuiRunTest, TheNullWindowTakesNoWidgets) {
   RunFolder folder;
   RunEngineWith([] {
