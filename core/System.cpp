@@ -1,5 +1,6 @@
 #include "core/System.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -270,6 +271,13 @@ void Exit() { VoxilEngine::GetSystem()->exit(); }
 void SetExitEventMask(std::int32_t mask) { VoxilEngine::GetSystem()->setExitEventMask(mask); }
 std::int32_t LastExitEvents() { return VoxilEngine::GetSystem()->lastExitEvents(); }
 std::int32_t FrameCount() { return VoxilEngine::GetSystem()->frameCount(); }
+void SetTargetFPS(std::int32_t fps) {
+  if (IVoxilGraphics* graphics = VoxilEngine::GetGraphics()) graphics->setTargetFPS(fps < 0 ? -1 : std::min(fps, 1000));
+}
+std::int32_t TargetFPS() {
+  const IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
+  return graphics ? graphics->targetFPS() : -1;
+}
 double DeltaTime() {
   const IVoxilSystem* system = VoxilEngine::GetSystem();
   return system ? system->deltaTime() : 0.0;

@@ -303,6 +303,16 @@ void CGLGraphics::setPresentPacing(bool paced) {
   if (m_gpu) m_gpu->setUnpaced(!paced);
 }
 
+void CGLGraphics::setTargetFPS(std::int32_t framesPerSecond) {
+  m_targetFPS = framesPerSecond;
+  if (m_gpu) m_gpu->setFrameRate(m_targetFPS, m_vsync);
+}
+
+void CGLGraphics::setVSync(bool on) {
+  m_vsync = on;
+  if (m_gpu) m_gpu->setFrameRate(m_targetFPS, m_vsync);
+}
+
 // ---- Device states: the 2D renderer's binder holds what is bound ----
 
 namespace {
@@ -356,6 +366,10 @@ platform::LayoutHandle CGLGraphics::inputLayout(const std::string& name) const {
 std::unique_ptr<IVoxilGraphics> CreateGraphics() { return std::make_unique<CGLGraphics>(); }
 
 // ---- The game's calls ----
+
+void Graphics::SetVSync(bool on) {
+  if (IVoxilGraphics* graphics = VoxilEngine::GetGraphics()) graphics->setVSync(on);
+}
 
 void Graphics::SetBackground(Color color) {
   if (IVoxilGraphics* graphics = VoxilEngine::GetGraphics()) graphics->setClearColor("Main", ColorF(color));

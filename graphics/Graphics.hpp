@@ -74,6 +74,10 @@ class IVoxilGraphics {
   virtual std::int32_t sampleCount() const = 0;
   // Benchmarks only: present as fast as the device can.
   virtual void setPresentPacing(bool paced) = 0;
+  // The game's frame rate (0: unpaced, below 0: the display's) and vertical sync.
+  virtual void setTargetFPS(std::int32_t framesPerSecond) = 0;
+  virtual std::int32_t targetFPS() const = 0;
+  virtual void setVSync(bool on) = 0;
   // Benchmarks only: time the frame's stages.
   virtual void setStageTiming(bool on) = 0;
   virtual FrameStageTimes lastStageTimes() const = 0;
@@ -116,6 +120,9 @@ class CGLGraphics final : public IVoxilGraphics {
   bool isNullDevice() const override { return !m_gpu || m_gpu->isNull(); }
   std::int32_t sampleCount() const override { return m_samples; }
   void setPresentPacing(bool paced) override;
+  void setTargetFPS(std::int32_t framesPerSecond) override;
+  std::int32_t targetFPS() const override { return m_targetFPS; }
+  void setVSync(bool on) override;
   void setStageTiming(bool on) override { m_timeStages = on; }
   FrameStageTimes lastStageTimes() const override { return m_stageTimes; }
 
@@ -140,6 +147,8 @@ class CGLGraphics final : public IVoxilGraphics {
   Image m_screenImage;
   bool m_frameBegun = false;  // cleared and not yet presented: draws may go into it
   bool m_timeStages = false;
+  std::int32_t m_targetFPS = -1;  // the display's rate
+  bool m_vsync = true;
   FrameStageTimes m_stageTimes;
 
   platform::RasterizerHandle m_rasterizers[5] = {};

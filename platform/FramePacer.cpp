@@ -10,6 +10,14 @@ FramePacer::FramePacer(int refreshHz, bool vsyncHonoured)
       m_interval(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / m_refreshHz))),
       m_pacing(!vsyncHonoured) {}
 
+FramePacer FramePacer::AtRate(int framesPerSecond) {
+  FramePacer pacer;
+  pacer.m_refreshHz = std::clamp(framesPerSecond, 1, 1000);
+  pacer.m_interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / pacer.m_refreshHz));
+  pacer.m_pacing = true;
+  return pacer;
+}
+
 FramePacer::Clock::time_point FramePacer::nextDeadline(Clock::time_point now) {
   const bool fast = m_lastPresent != Clock::time_point{} && now - m_lastPresent < m_interval / 2;
   m_lastPresent = now;

@@ -25,6 +25,10 @@ class FramePacer {
 
   // refreshHz outside 24..500 (unknown, or a virtual display's odd figure) means 60.
   explicit FramePacer(int refreshHz = 60, bool vsyncHonoured = false);
+  // Paces at a rate the game chose (1 to 1000 frames a second), whatever the swap does: its
+  // waits, where it makes any, come on top of the pacer's only when the rate is above the
+  // display's.
+  static FramePacer AtRate(int framesPerSecond);
 
   // The deadline to wait for after a present that returned at `now`; Clock::time_point{} when
   // no wait is needed. Advances the fixed timeline; a present that comes when the next point

@@ -104,6 +104,10 @@ class Gpu {
   virtual bool pacing() const = 0;
   // Presents as fast as possible (benchmarks) or paced again.
   virtual void setUnpaced(bool unpaced) = 0;
+  // The game's frame rate: framesPerSecond frames a second, 0 for as many as the swap allows,
+  // below 0 for the display's rate; vsync asks the swap to wait for the display where the
+  // driver can.
+  virtual void setFrameRate(std::int32_t framesPerSecond, bool vsync) = 0;
 
   // ---- Textures ----
   // `levels` pictures, level 0 first; a null picture leaves the level zero-filled. Rows are

@@ -39,6 +39,7 @@ class GpuGL final : public Gpu {
   bool present() override;
   bool pacing() const override { return m_pacer.pacing(); }
   void setUnpaced(bool unpaced) override;
+  void setFrameRate(std::int32_t framesPerSecond, bool vsync) override;
 
   TextureHandle createTexture(std::int32_t width, std::int32_t height, PixelFormat format, std::int32_t levels,
                               const std::vector<const void*>& pixels) override;
@@ -126,6 +127,7 @@ class GpuGL final : public Gpu {
   bool m_stencilDirty = true;
   bool m_vsync = false;
   bool m_unpaced = false;
+  bool m_rateUnpaced = false;  // the game asked for no frame rate
   std::int32_t m_refreshHz = 60;
   FramePacer m_pacer;
   std::vector<std::uint8_t> m_rowScratch;

@@ -139,10 +139,19 @@ bool GpuGL::present() {
   m_resolved = false;
   if (m_unpaced) {
     glFinish();  // one frame's work per frame, as the peers measure it
-  } else {
+  } else if (!m_rateUnpaced) {
     m_pacer.afterPresent();
   }
   return true;
+}
+
+void GpuGL::setFrameRate(std::int32_t framesPerSecond, bool vsync) {
+  m_vsync = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0 && vsync;
+  m_rateUnpaced = framesPerSecond == 0;
+  if (framesPerSecond < 0 || framesPerSecond == m_refreshHz)
+    m_pacer = FramePacer(m_refreshHz, m_vsync);
+  else if (framesPerSecond > 0)
+    m_pacer = FramePacer::AtRate(framesPerSecond);
 }
 
 void GpuGL::setUnpaced(bool unpaced) {

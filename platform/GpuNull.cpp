@@ -18,7 +18,8 @@ std::uint8_t ToByte(float v) {
 class GpuNull final : public Gpu {
  public:
   bool init(Video& video, std::int32_t width, std::int32_t height, bool) override {
-    m_pacer = FramePacer(video.display().refreshHz, false);
+    m_refreshHz = video.display().refreshHz;
+    m_pacer = FramePacer(m_refreshHz, false);
     return resize(width, height);
   }
   std::string description() const override { return "null (no display)"; }
@@ -48,11 +49,16 @@ class GpuNull final : public Gpu {
   }
 
   bool present() override {
-    if (!m_unpaced) m_pacer.afterPresent();
+    if (!m_unpaced && !m_rateUnpaced) m_pacer.afterPresent();
     return true;
   }
   bool pacing() const override { return m_pacer.pacing(); }
   void setUnpaced(bool unpaced) override { m_unpaced = unpaced; }
+  void setFrameRate(std::int32_t framesPerSecond, bool) override {
+    m_rateUnpaced = framesPerSecond == 0;
+    if (framesPerSecond < 0) m_pacer = FramePacer(m_refreshHz, false);
+    if (framesPerSecond > 0) m_pacer = FramePacer::AtRate(framesPerSecond);
+  }
 
   TextureHandle createTexture(std::int32_t width, std::int32_t height, PixelFormat, std::int32_t levels,
                               const std::vector<const void*>&) override {
@@ -110,6 +116,8 @@ class GpuNull final : public Gpu {
   FrameImage m_frame;
   FramePacer m_pacer;
   bool m_unpaced = false;
+  bool m_rateUnpaced = false;
+  std::int32_t m_refreshHz = 60;
   std::uint32_t m_nextId = 0;
   std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> m_buffers;
 };

@@ -10,6 +10,9 @@ namespace Graphics {
 /// The colour the window is cleared to before anything is drawn, from the next frame on
 /// (alpha included). Until it is set the engine clears to (11, 22, 33).
 void SetBackground(Color color);
+/// Whether presenting waits for the display's vertical blank (on by default), where the driver
+/// can; without it frames can come faster than the display shows them (see System::SetTargetFPS).
+void SetVSync(bool on);
 }  // namespace Graphics
 
 namespace ScreenCapture {

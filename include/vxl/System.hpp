@@ -33,6 +33,12 @@ std::int32_t FrameCount();
 /// Seconds between the last two Update() calls: the time one frame took, for movement that keeps
 /// its speed whatever the frame rate. 0 until the second Update().
 double DeltaTime();
+/// Frames a second that Update() keeps to from now on: 30, 120, ..., up to 1000; 0 for no pacing
+/// at all (as fast as the frames draw, or the display's rate with vertical sync on); below 0 for
+/// the display's rate, the default. DeltaTime() follows whatever rate the frames come at.
+void SetTargetFPS(std::int32_t fps);
+/// The rate set by SetTargetFPS(): below 0 for the display's, 0 for unpaced.
+std::int32_t TargetFPS();
 }  // namespace System
 
 /// Runs the whole engine: start-up, `mainFunction` on the main thread while this thread serves the

@@ -22,6 +22,7 @@
 #include "support/Process.hpp"
 #include "support/RealDisplay.hpp"
 #include "support/RunFolder.hpp"
+#include "vxl/Graphics.hpp"
 #include "vxl/System.hpp"
 #include "vxl/Window.hpp"
 
@@ -58,6 +59,35 @@ TEST(EngineRunTest, PresentsTheClearColourEveryFrame) {
   for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
     wrong += frame.rgba[i] != 11 || frame.rgba[i + 1] != 22 || frame.rgba[i + 2] != 33 || frame.rgba[i + 3] != 255;
   EXPECT_EQ(wrong, 0);
+}
+
+// A rate the game chose: frames never come faster than it (a loaded machine only makes them
+// slower), and DeltaTime says how long they took. Unpaced frames still measure their time.
+TEST(EngineRunTest, UpdateKeepsToTheTargetFrameRate) {
+  RunFolder folder;
+  RunEngineWith([] {
+    const auto meanDelta = [](int frames) {
+      double sum = 0.0;
+      for (int i = 0; i < frames; ++i) {
+        EXPECT_TRUE(System::Update());
+        sum += System::DeltaTime();
+      }
+      return sum / frames;
+    };
+    EXPECT_LT(System::TargetFPS(), 0);  // the display's rate
+    System::SetTargetFPS(20);
+    EXPECT_EQ(System::TargetFPS(), 20);
+    meanDelta(2);  // the first frame at the new rate may still be an old one
+    EXPECT_GE(meanDelta(10), 0.95 / 20);
+    System::SetTargetFPS(0);
+    EXPECT_GT(meanDelta(5), 0.0);
+    System::SetTargetFPS(-7);
+    EXPECT_LT(System::TargetFPS(), 0);
+    Graphics::SetVSync(false);
+    System::SetTargetFPS(25);
+    meanDelta(2);
+    EXPECT_GE(meanDelta(10), 0.95 / 25);
+  });
 }
 
 TEST(EngineRunTest, TheWindowIsVisibleWhileMainRuns) {

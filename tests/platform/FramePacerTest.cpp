@@ -44,6 +44,25 @@ TEST(FramePacerTest, ALateFrameRestartsTheTimelineFromNow) {
   }
 }
 
+// A rate the game chose: its own interval, kept within 1 to 1000 frames a second, and paced even
+// when the swap is seen to wait (those waits are the display's, not the game's rate).
+TEST(FramePacerTest, AChosenRateIsPacedAtItsOwnInterval) {
+  for (const auto& [asked, kept] : {std::pair{30, 30}, {144, 144}, {0, 1}, {-5, 1}, {5000, 1000}})
+    EXPECT_EQ(FramePacer::AtRate(asked).refreshHz(), kept) << asked;
+  FramePacer pacer = FramePacer::AtRate(25);  // 40 ms
+  EXPECT_TRUE(pacer.pacing());
+  Clock::time_point now{Clock::duration(1'000'000'000)};
+  EXPECT_EQ(pacer.nextDeadline(now), Clock::time_point{});
+  // Every present comes back well after its deadline, as behind a swap that waits: still paced.
+  for (int i = 1; i <= 2 * FramePacer::kSlowPresentsToTrust; ++i) {
+    const Clock::time_point deadline = pacer.nextDeadline(now + milliseconds(1));
+    ASSERT_EQ(deadline, now + milliseconds(40)) << i;
+    now = deadline + milliseconds(50);
+    EXPECT_EQ(pacer.nextDeadline(now), Clock::time_point{}) << i;  // late: the timeline restarts
+    EXPECT_TRUE(pacer.pacing());
+  }
+}
+
 // Frames that each take 1 ms after a 500 ms stall: every one of them waits for its deadline.
 TEST(FramePacerTest, FramesAfterAStallWaitForTheirDeadlines) {
   FramePacer pacer(60);
