@@ -7,9 +7,6 @@ namespace vxl {
 
 VXL_FACTORY(IVoxilRandom, CRandom, CreateRandom)
 VXL_FACTORY(IVoxilGDIPlus, CGDIPlus, CreateGDIPlus)
-VXL_FACTORY(IVoxilMP3, CMP3, CreateMP3)
-VXL_FACTORY(IVoxilMF, CMF, CreateMF)
-VXL_FACTORY(IVoxilFFT, CFFT, CreateFFT)
 VXL_FACTORY(IVoxilInternet, CInternet, CreateInternet)
 VXL_FACTORY(IVoxilMidi, CMidi, CreateMidi)
 VXL_FACTORY(IVoxilClipboard, CClipboard, CreateClipboard)

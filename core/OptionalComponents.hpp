@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "audio/Decoders.hpp"
+#include "audio/FFT.hpp"
+
 namespace vxl {
 
 using NativeWindow = void*;
@@ -26,10 +29,6 @@ using NativeWindow = void*;
 
 VXL_SIMPLE_COMPONENT(IVoxilRandom, CRandom, CreateRandom, true)
 VXL_SIMPLE_COMPONENT(IVoxilGDIPlus, CGDIPlus, CreateGDIPlus, true)
-VXL_SIMPLE_COMPONENT(IVoxilMP3, CMP3, CreateMP3, true)
-// No Media Foundation here: AAC and WMA files cannot be read, which start-up reports as a warning.
-VXL_SIMPLE_COMPONENT(IVoxilMF, CMF, CreateMF, false)
-VXL_SIMPLE_COMPONENT(IVoxilFFT, CFFT, CreateFFT, true)
 VXL_SIMPLE_COMPONENT(IVoxilMidi, CMidi, CreateMidi, true)
 VXL_SIMPLE_COMPONENT(IVoxilRecorder, CRecorder, CreateRecorder, true)
 VXL_SIMPLE_COMPONENT(IVoxilARMarker, CARMarker, CreateARMarker, true)

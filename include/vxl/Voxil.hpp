@@ -21,7 +21,8 @@
 #include "vxl/BinaryWriter.hpp"  // BinaryWriter
 #include "vxl/IniReader.hpp"     // INIReader
 #include "vxl/Resource.hpp"      // the handle shared by textures, fonts, sounds, ...
-#include "vxl/Wave.hpp"          // Wave: 16-bit stereo frames, WAV and Ogg Vorbis files
+#include "vxl/Wave.hpp"          // Wave: 16-bit stereo frames; WAV, Ogg, MP3, AAC, WMA, FLAC, Opus files
+#include "vxl/FFT.hpp"           // FFT::Analyze, FFTResult: spectra
 #include "vxl/Sound.hpp"         // Sound, Audio::SetMasterVolume
 #include "vxl/Font.hpp"        // Font, DrawableText
 #include "vxl/Print.hpp"       // Print, Println, ClearPrint
