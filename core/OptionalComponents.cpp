@@ -8,7 +8,6 @@ namespace vxl {
 VXL_FACTORY(IVoxilRandom, CRandom, CreateRandom)
 VXL_FACTORY(IVoxilGDIPlus, CGDIPlus, CreateGDIPlus)
 VXL_FACTORY(IVoxilInternet, CInternet, CreateInternet)
-VXL_FACTORY(IVoxilMidi, CMidi, CreateMidi)
 VXL_FACTORY(IVoxilClipboard, CClipboard, CreateClipboard)
 VXL_FACTORY(IVoxilDragdrop, CDragdrop, CreateDragdrop)
 VXL_FACTORY(IVoxilDialog, CDialog, CreateDialog)

@@ -9,6 +9,7 @@
 
 #include "audio/Decoders.hpp"
 #include "audio/FFT.hpp"
+#include "audio/Midi.hpp"
 #include "audio/Recorder.hpp"
 
 namespace vxl {
@@ -30,7 +31,6 @@ using NativeWindow = void*;
 
 VXL_SIMPLE_COMPONENT(IVoxilRandom, CRandom, CreateRandom, true)
 VXL_SIMPLE_COMPONENT(IVoxilGDIPlus, CGDIPlus, CreateGDIPlus, true)
-VXL_SIMPLE_COMPONENT(IVoxilMidi, CMidi, CreateMidi, true)
 VXL_SIMPLE_COMPONENT(IVoxilARMarker, CARMarker, CreateARMarker, true)
 VXL_SIMPLE_COMPONENT(IVoxilMesh, CMesh, CreateMesh, true)
 VXL_SIMPLE_COMPONENT(IVoxilRenderer, CRenderer, CreateRenderer, true)

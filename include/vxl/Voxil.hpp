@@ -23,6 +23,8 @@
 #include "vxl/Resource.hpp"      // the handle shared by textures, fonts, sounds, ...
 #include "vxl/Wave.hpp"          // Wave: 16-bit stereo frames; WAV, Ogg, MP3, AAC, WMA, FLAC, Opus files
 #include "vxl/FFT.hpp"           // FFT::Analyze, FFTResult: spectra
+#include "vxl/Microphone.hpp"    // Microphone: recording from the default input
+#include "vxl/Midi.hpp"          // Midi:: notes and MIDI files on the General MIDI synthesizer
 #include "vxl/Sound.hpp"         // Sound, Audio::SetMasterVolume
 #include "vxl/Font.hpp"        // Font, DrawableText
 #include "vxl/Print.hpp"       // Print, Println, ClearPrint
