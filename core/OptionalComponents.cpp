@@ -19,7 +19,6 @@ VXL_FACTORY(IVoxilMesh, CMesh, CreateMesh)
 VXL_FACTORY(IVoxilRenderer, CRenderer, CreateRenderer)
 VXL_FACTORY(IVoxilScene, CScene, CreateScene)
 VXL_FACTORY(IVoxilAsset, CAsset, CreateAsset)
-VXL_FACTORY(IVoxilAddon, CAddon, CreateAddon)
 
 #undef VXL_FACTORY
 

@@ -1,13 +1,14 @@
 #pragma once
 // Components whose work this engine does not do on this platform: random numbers, GDI+ codecs,
-// MP3, Media Foundation, FFT, downloads, MIDI, clipboard, dropped files, dialogs, message boxes
-// for the game, recording, web camera, AR markers, depth sensor, meshes, the 3D renderer and
-// scene, the asset registry and add-ons. Each accepts its calls and reports success, so the
-// engine runs the same with or without them.
+// downloads, clipboard, dropped files, dialogs, message boxes for the game, web camera, AR
+// markers, depth sensor, meshes, the 3D renderer and scene, and the asset registry. Each accepts
+// its calls and reports success, so the engine runs the same with or without them. The audio
+// extras (MP3, AAC and the rest, FFT, MIDI, recording) and the add-ons have headers of their own.
 #include <cstdint>
 #include <memory>
 
 #include "audio/Decoders.hpp"
+#include "core/Addon.hpp"
 #include "audio/FFT.hpp"
 #include "audio/Midi.hpp"
 #include "audio/Recorder.hpp"
@@ -154,15 +155,5 @@ class CAsset final : public IVoxilAsset {
 };
 std::unique_ptr<IVoxilAsset> CreateAsset();
 
-class IVoxilAddon {
- public:
-  virtual ~IVoxilAddon() = default;
-  virtual bool update() = 0;  // steps every add-on; false ends the run
-};
-class CAddon final : public IVoxilAddon {
- public:
-  bool update() override { return true; }
-};
-std::unique_ptr<IVoxilAddon> CreateAddon();
 
 }  // namespace vxl

@@ -31,3 +31,4 @@
 #include "vxl/GUI.hpp"           // GUI windows and widgets
 #include "vxl/RenderState.hpp"   // BlendState, SamplerState, StencilState and their modes
 #include "vxl/Graphics2D.hpp"    // Graphics2D:: render states, transform, DrawMesh
+#include "vxl/Addon.hpp"         // IAddon, Addon::Register / Remove / Get
