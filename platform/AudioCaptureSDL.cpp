@@ -20,6 +20,10 @@ class SdlCapture final : public AudioCapture {
   std::string open(std::uint32_t sampleRate) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
     m_subsystem = true;
+    // The silent driver (the sound component's fallback) "records" endless silence: that is no
+    // input, and the game is told so.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver && SDL_strcmp(driver, "dummy") == 0) return "no input on the dummy audio driver";
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(sampleRate);
     want.format = AUDIO_S16LSB;
