@@ -70,10 +70,10 @@ Compressed DetectCompressed(const std::array<std::uint8_t, 64>& head, std::size_
 }
 
 Wave ReadCompressed(BinaryReader& file, const String& path, Compressed kind) {
-  const wavefile::ReadResult result =
+  wavefile::ReadResult result =
       kind == Compressed::Mp3 ? wavefile::ReadMp3(file, path) : wavefile::ReadMedia(file, path);
   switch (result.outcome) {
-    case wavefile::ReadOutcome::Read: return result.wave;
+    case wavefile::ReadOutcome::Read: return std::move(result.wave);
     case wavefile::ReadOutcome::NoLibrary: LogUnreadable(path, KindName(kind)); break;
     case wavefile::ReadOutcome::Unreadable: LogDamaged(path, KindName(kind)); break;
     case wavefile::ReadOutcome::TooLong: break;  // logged by the reader
