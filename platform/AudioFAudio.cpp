@@ -54,15 +54,17 @@ class FAudioVoice final : public Voice {
   FAudioSourceVoice* m_voice;
 };
 
-// A source voice kept fed by its own callback: each buffer, as it ends, is filled again and
-// queued behind the others, so that the voice never runs dry while the fill keeps up.
+// A source voice kept fed from its own callback: at the start of each processing pass the
+// buffers that have played are filled again and queued behind the others, so that the voice
+// never runs dry while the fill keeps up. Feeding at the pass start (not at a buffer's end)
+// takes FAudio's locks in the order of its own mixing.
 class FAudioStream final : public Stream {
  public:
   static constexpr std::uint32_t kBufferFrames = 512;  // 11.6 ms at 44100 Hz
   static constexpr std::size_t kBuffers = 3;
 
   explicit FAudioStream(StreamFill fill) : m_fill(std::move(fill)) {
-    m_callback.base.OnBufferEnd = &BufferEnded;
+    m_callback.base.OnVoiceProcessingPassStart = &PassStarts;
     for (auto& buffer : m_buffers) buffer.assign(kBufferFrames * 2, 0);
   }
   ~FAudioStream() override {
@@ -85,7 +87,7 @@ class FAudioStream final : public Stream {
       m_voice = nullptr;
       return false;
     }
-    for (std::size_t i = 0; i < kBuffers; ++i) queue(i);
+    // The first pass fills every buffer.
     return FAudioSourceVoice_Start(m_voice, 0, FAUDIO_COMMIT_NOW) == 0;
   }
 
@@ -96,24 +98,28 @@ class FAudioStream final : public Stream {
     FAudioStream* owner = nullptr;
   };
 
-  static void BufferEnded(FAudioVoiceCallback* callback, void* context) {
-    FAudioStream* self = reinterpret_cast<Callback*>(callback)->owner;
-    self->queue(reinterpret_cast<std::uintptr_t>(context));
+  static void PassStarts(FAudioVoiceCallback* callback, std::uint32_t) {
+    reinterpret_cast<Callback*>(callback)->owner->refill();
   }
 
-  void queue(std::size_t index) {
-    std::vector<std::int16_t>& data = m_buffers[index];
-    m_fill(data.data(), kBufferFrames);
-    FAudioBuffer buffer{};
-    buffer.AudioBytes = kBufferFrames * 4;
-    buffer.pAudioData = reinterpret_cast<const std::uint8_t*>(data.data());
-    buffer.pContext = reinterpret_cast<void*>(index);
-    FAudioSourceVoice_SubmitSourceBuffer(m_voice, &buffer, nullptr);
+  void refill() {
+    FAudioVoiceState state{};
+    FAudioSourceVoice_GetState(m_voice, &state, FAUDIO_VOICE_NOSAMPLESPLAYED);
+    for (std::uint32_t queued = state.BuffersQueued; queued < kBuffers; ++queued) {
+      std::vector<std::int16_t>& data = m_buffers[m_next];
+      m_next = (m_next + 1) % kBuffers;
+      m_fill(data.data(), kBufferFrames);
+      FAudioBuffer buffer{};
+      buffer.AudioBytes = kBufferFrames * 4;
+      buffer.pAudioData = reinterpret_cast<const std::uint8_t*>(data.data());
+      FAudioSourceVoice_SubmitSourceBuffer(m_voice, &buffer, nullptr);
+    }
   }
 
   StreamFill m_fill;
   Callback m_callback{{}, this};
   std::array<std::vector<std::int16_t>, kBuffers> m_buffers;
+  std::size_t m_next = 0;  // the buffer filled next: the oldest, which has played
   FAudioSourceVoice* m_voice = nullptr;
 };
 
