@@ -275,6 +275,29 @@ std::size_t CSoundFAudio::lengthSample(std::uint32_t id) {
   return s ? s->wave.length() : 0;
 }
 
+std::size_t CSoundFAudio::copyFrames(std::uint32_t id, std::uint64_t first, std::uint32_t* out, std::size_t count) {
+  auto s = find(id);
+  if (!s || first >= s->wave.length()) return 0;
+  const std::size_t n = std::min<std::size_t>(count, s->wave.length() - first);
+  std::copy_n(s->wave.samples.begin() + static_cast<std::ptrdiff_t>(first), n, out);
+  return n;
+}
+
+std::uint32_t CSoundFAudio::sampleRate(std::uint32_t id) {
+  auto s = find(id);
+  return s ? s->wave.sampleRate() : 44100;
+}
+
+std::uint32_t CSoundFAudio::addStream(std::uint32_t sampleRate, platform::StreamFill fill) {
+  if (!m_audio) return 0;
+  std::unique_ptr<platform::Stream> stream = m_audio->createStream(sampleRate, std::move(fill));
+  if (!stream) return 0;
+  m_streams.emplace(++m_lastStream, std::move(stream));
+  return m_lastStream;
+}
+
+void CSoundFAudio::removeStream(std::uint32_t stream) { m_streams.erase(stream); }
+
 bool CSoundFAudio::isLoop(std::uint32_t id) {
   auto s = find(id);
   return s && s->loop;

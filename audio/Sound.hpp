@@ -4,6 +4,7 @@
 // one-shot copies.
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -42,6 +43,13 @@ class IVoxilSound {
   virtual double masterVolume() = 0;
   // The number of frames of the sound's wave, without copying it.
   virtual std::size_t lengthSample(std::uint32_t id) = 0;
+  // Copies up to `count` frames of the sound's wave from `first` on; the number copied.
+  virtual std::size_t copyFrames(std::uint32_t id, std::uint64_t first, std::uint32_t* out, std::size_t count) = 0;
+  virtual std::uint32_t sampleRate(std::uint32_t id) = 0;
+  // Mixes what `fill` writes into the output, from now until removeStream; 0 when the mixer
+  // cannot (the null mixer, a refusing library). The fill runs on the mixer's thread.
+  virtual std::uint32_t addStream(std::uint32_t sampleRate, platform::StreamFill fill) = 0;
+  virtual void removeStream(std::uint32_t stream) = 0;
 };
 
 // One platform voice and its settings.
@@ -107,6 +115,10 @@ class CSoundFAudio final : public IVoxilSound {
   void setMasterVolume(double volume) override;
   double masterVolume() override;
   std::size_t lengthSample(std::uint32_t id) override;
+  std::size_t copyFrames(std::uint32_t id, std::uint64_t first, std::uint32_t* out, std::size_t count) override;
+  std::uint32_t sampleRate(std::uint32_t id) override;
+  std::uint32_t addStream(std::uint32_t sampleRate, platform::StreamFill fill) override;
+  void removeStream(std::uint32_t stream) override;
 
   // The extra voices of `id` still playing or paused (finished ones are dropped first).
   std::size_t extraVoiceCount(std::uint32_t id);
@@ -122,6 +134,9 @@ class CSoundFAudio final : public IVoxilSound {
   // Declared first so that the sounds, whose voices belong to the mixer, go before it.
   std::unique_ptr<platform::Audio> m_audio;
   HandleTable<FAudioSound> m_sounds{u"Sound"};
+  // After the mixer too: streams are voices of it.
+  std::map<std::uint32_t, std::unique_ptr<platform::Stream>> m_streams;
+  std::uint32_t m_lastStream = 0;
   double m_masterVolume = 1.0;
 };
 

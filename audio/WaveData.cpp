@@ -1,6 +1,7 @@
 // Waves: made silent, as tones, from functions of time, or from files; saved as files.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -26,6 +27,58 @@ void LogTooLong() { Log(LogLevel::Fail, "Wave: 長さが扱える範囲を超え
 void LogUnreadable(const String& path, const char* kind) {
   Log(LogLevel::Fail, u"Wave::load() : ファイル\"" + path + u"\" は " + Utf8ToString(kind) +
                           u" 形式のため読み込めません。");
+}
+
+void LogDamaged(const String& path, const char* kind) {
+  Log(LogLevel::Fail, u"Wave::load() : ファイル\"" + path + u"\" を " + Utf8ToString(kind) +
+                          u" ファイルとして読み込めませんでした。");
+}
+
+// The compressed kinds other than Ogg Vorbis, named as the log names them.
+enum class Compressed : std::uint8_t { None, Mp3, Aac, Wma, Flac, Opus };
+
+const char* KindName(Compressed kind) {
+  switch (kind) {
+    case Compressed::Mp3: return "MP3";
+    case Compressed::Aac: return "AAC";
+    case Compressed::Wma: return "WMA";
+    case Compressed::Flac: return "FLAC";
+    case Compressed::Opus: return "Opus";
+    case Compressed::None: break;
+  }
+  return "";
+}
+
+// By the first bytes where they tell, else by the extension.
+Compressed DetectCompressed(const std::array<std::uint8_t, 64>& head, std::size_t got, const String& path) {
+  const auto at = [&](std::size_t offset, const char* text) {
+    const std::size_t n = std::strlen(text);
+    return offset + n <= got && std::memcmp(head.data() + offset, text, n) == 0;
+  };
+  if (got >= kAsfHeader.size() && std::equal(kAsfHeader.begin(), kAsfHeader.end(), head.begin()))
+    return Compressed::Wma;
+  if (at(0, "fLaC")) return Compressed::Flac;
+  if (at(0, "OggS") && at(28, "OpusHead")) return Compressed::Opus;
+  if (at(4, "ftyp")) return Compressed::Aac;
+  const String extension = FileSystem::Extension(path);
+  if (extension == u"m4a" || extension == u"mp4" || extension == u"aac") return Compressed::Aac;
+  if (extension == u"wma") return Compressed::Wma;
+  if (extension == u"flac") return Compressed::Flac;
+  if (extension == u"opus") return Compressed::Opus;
+  if (at(0, "ID3") || extension == u"mp3") return Compressed::Mp3;
+  return Compressed::None;
+}
+
+Wave ReadCompressed(BinaryReader& file, const String& path, Compressed kind) {
+  wavefile::ReadResult result =
+      kind == Compressed::Mp3 ? wavefile::ReadMp3(file, path) : wavefile::ReadMedia(file, path);
+  switch (result.outcome) {
+    case wavefile::ReadOutcome::Read: return std::move(result.wave);
+    case wavefile::ReadOutcome::NoLibrary: LogUnreadable(path, KindName(kind)); break;
+    case wavefile::ReadOutcome::Unreadable: LogDamaged(path, KindName(kind)); break;
+    case wavefile::ReadOutcome::TooLong: break;  // logged by the reader
+  }
+  return {};
 }
 
 }  // namespace
@@ -81,23 +134,22 @@ Wave Wave::load(const String& path) {
     Log(LogLevel::Fail, u"Wave::load() : ファイル\"" + path + u"\" を開けませんでした。");
     return {};
   }
-  std::array<std::uint8_t, 16> head{};
-  if (file.read(head.data(), head.size()) != static_cast<std::int64_t>(head.size())) return {};
+  // Up to 64 bytes, so that an Ogg stream's first packet tells Opus from Vorbis; fewer than 16
+  // is no sound file at all.
+  std::array<std::uint8_t, 64> head{};
+  const auto got = static_cast<std::size_t>(std::max<std::int64_t>(
+      file.read(head.data(), static_cast<std::int64_t>(std::min<std::uint64_t>(head.size(), file.size()))), 0));
+  if (got < 16) return {};
   file.setPos(0);
 
   if (std::memcmp(head.data(), "RIFF", 4) == 0) return wavefile::ReadWav(file);
-  if (std::memcmp(head.data(), "Ogg", 3) == 0) {
+  const Compressed kind = DetectCompressed(head, got, path);
+  if (kind == Compressed::None && std::memcmp(head.data(), "Ogg", 3) == 0) {
     file.close();
     return wavefile::ReadOgg(path);
   }
-  if (head == kAsfHeader) {
-    LogUnreadable(path, "WMA");
-    return {};
-  }
-  const String extension = FileSystem::Extension(path);
-  if (extension == u"mp3") LogUnreadable(path, "MP3");
-  if (extension == u"m4a") LogUnreadable(path, "AAC");
-  return {};
+  if (kind == Compressed::None) return {};
+  return ReadCompressed(file, path, kind);
 }
 
 bool Wave::save(const String& path, int format) const {

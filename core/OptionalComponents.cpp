@@ -7,16 +7,11 @@ namespace vxl {
 
 VXL_FACTORY(IVoxilRandom, CRandom, CreateRandom)
 VXL_FACTORY(IVoxilGDIPlus, CGDIPlus, CreateGDIPlus)
-VXL_FACTORY(IVoxilMP3, CMP3, CreateMP3)
-VXL_FACTORY(IVoxilMF, CMF, CreateMF)
-VXL_FACTORY(IVoxilFFT, CFFT, CreateFFT)
 VXL_FACTORY(IVoxilInternet, CInternet, CreateInternet)
-VXL_FACTORY(IVoxilMidi, CMidi, CreateMidi)
 VXL_FACTORY(IVoxilClipboard, CClipboard, CreateClipboard)
 VXL_FACTORY(IVoxilDragdrop, CDragdrop, CreateDragdrop)
 VXL_FACTORY(IVoxilDialog, CDialog, CreateDialog)
 VXL_FACTORY(IVoxilMessageBox, CMessageBox, CreateMessageBox)
-VXL_FACTORY(IVoxilRecorder, CRecorder, CreateRecorder)
 VXL_FACTORY(IVoxilWebcam, CWebcam, CreateWebcam)
 VXL_FACTORY(IVoxilARMarker, CARMarker, CreateARMarker)
 VXL_FACTORY(IVoxilKinect, CKinect, CreateKinect)
@@ -24,7 +19,6 @@ VXL_FACTORY(IVoxilMesh, CMesh, CreateMesh)
 VXL_FACTORY(IVoxilRenderer, CRenderer, CreateRenderer)
 VXL_FACTORY(IVoxilScene, CScene, CreateScene)
 VXL_FACTORY(IVoxilAsset, CAsset, CreateAsset)
-VXL_FACTORY(IVoxilAddon, CAddon, CreateAddon)
 
 #undef VXL_FACTORY
 

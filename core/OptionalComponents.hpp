@@ -1,11 +1,17 @@
 #pragma once
 // Components whose work this engine does not do on this platform: random numbers, GDI+ codecs,
-// MP3, Media Foundation, FFT, downloads, MIDI, clipboard, dropped files, dialogs, message boxes
-// for the game, recording, web camera, AR markers, depth sensor, meshes, the 3D renderer and
-// scene, the asset registry and add-ons. Each accepts its calls and reports success, so the
-// engine runs the same with or without them.
+// downloads, clipboard, dropped files, dialogs, message boxes for the game, web camera, AR
+// markers, depth sensor, meshes, the 3D renderer and scene, and the asset registry. Each accepts
+// its calls and reports success, so the engine runs the same with or without them. The audio
+// extras (MP3, AAC and the rest, FFT, MIDI, recording) and the add-ons have headers of their own.
 #include <cstdint>
 #include <memory>
+
+#include "audio/Decoders.hpp"
+#include "core/Addon.hpp"
+#include "audio/FFT.hpp"
+#include "audio/Midi.hpp"
+#include "audio/Recorder.hpp"
 
 namespace vxl {
 
@@ -26,12 +32,6 @@ using NativeWindow = void*;
 
 VXL_SIMPLE_COMPONENT(IVoxilRandom, CRandom, CreateRandom, true)
 VXL_SIMPLE_COMPONENT(IVoxilGDIPlus, CGDIPlus, CreateGDIPlus, true)
-VXL_SIMPLE_COMPONENT(IVoxilMP3, CMP3, CreateMP3, true)
-// No Media Foundation here: AAC and WMA files cannot be read, which start-up reports as a warning.
-VXL_SIMPLE_COMPONENT(IVoxilMF, CMF, CreateMF, false)
-VXL_SIMPLE_COMPONENT(IVoxilFFT, CFFT, CreateFFT, true)
-VXL_SIMPLE_COMPONENT(IVoxilMidi, CMidi, CreateMidi, true)
-VXL_SIMPLE_COMPONENT(IVoxilRecorder, CRecorder, CreateRecorder, true)
 VXL_SIMPLE_COMPONENT(IVoxilARMarker, CARMarker, CreateARMarker, true)
 VXL_SIMPLE_COMPONENT(IVoxilMesh, CMesh, CreateMesh, true)
 VXL_SIMPLE_COMPONENT(IVoxilRenderer, CRenderer, CreateRenderer, true)
@@ -155,15 +155,5 @@ class CAsset final : public IVoxilAsset {
 };
 std::unique_ptr<IVoxilAsset> CreateAsset();
 
-class IVoxilAddon {
- public:
-  virtual ~IVoxilAddon() = default;
-  virtual bool update() = 0;  // steps every add-on; false ends the run
-};
-class CAddon final : public IVoxilAddon {
- public:
-  bool update() override { return true; }
-};
-std::unique_ptr<IVoxilAddon> CreateAddon();
 
 }  // namespace vxl

@@ -202,6 +202,8 @@ bool CSystem::presentFrame(bool keyWaitMode) {
   if (platform::GetVideo().wantsLookEachFrame()) platform::UiCalls::Wake();
   IVoxilGraphics* graphics = VoxilEngine::GetGraphics();
   // The GUI takes this frame's input first, then records its drawing like any other caller.
+  // The add-ons draw over the game's frame, under the GUI and the printed text.
+  VoxilEngine::GetAddon()->draw();
   VoxilEngine::GetGUI()->step(GUIInput::Current());
   graphics->drawGUI();
   VoxilEngine::GetScreen()->draw(!keyWaitMode);

@@ -6,6 +6,7 @@
 // The mixer is opened on the start-up thread and used from the main thread afterwards; the
 // library mixes on a thread of its own, and no engine code runs there.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,18 @@ class Voice {
   virtual bool setFrequencyRatio(float ratio) = 0;
 };
 
+// Writes `count` frames of 16-bit stereo (left first) into `frames`. Called on the mixer's own
+// thread, a few milliseconds ahead of the output: it must not block, nor touch engine state
+// that is not its own.
+using StreamFill = std::function<void(std::int16_t* frames, std::uint32_t count)>;
+
+// A voice that plays what its fill function writes, from its creation until it is destroyed.
+// Once the destructor returns, the fill function is not called again.
+class Stream {
+ public:
+  virtual ~Stream() = default;
+};
+
 class Audio {
  public:
   virtual ~Audio() = default;
@@ -50,6 +63,8 @@ class Audio {
   // Null when the library refuses; `maxFrequencyRatio` bounds later setFrequencyRatio calls.
   virtual std::unique_ptr<Voice> createVoice(std::uint32_t sampleRate, float maxFrequencyRatio) = 0;
   virtual bool setMasterVolume(float volume) = 0;
+  // Null when the library refuses, and from the null mixer, which plays nothing.
+  virtual std::unique_ptr<Stream> createStream(std::uint32_t sampleRate, StreamFill fill) = 0;
 };
 
 // Which step of opening FAudio failed.

@@ -2,6 +2,10 @@
 #include <FAudio.h>
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "platform/Audio.hpp"
 
 namespace vxl::platform {
@@ -50,6 +54,75 @@ class FAudioVoice final : public Voice {
   FAudioSourceVoice* m_voice;
 };
 
+// A source voice kept fed from its own callback: at the start of each processing pass the
+// buffers that have played are filled again and queued behind the others, so that the voice
+// never runs dry while the fill keeps up. Feeding at the pass start (not at a buffer's end)
+// takes FAudio's locks in the order of its own mixing.
+class FAudioStream final : public Stream {
+ public:
+  static constexpr std::uint32_t kBufferFrames = 512;  // 11.6 ms at 44100 Hz
+  static constexpr std::size_t kBuffers = 3;
+
+  explicit FAudioStream(StreamFill fill) : m_fill(std::move(fill)) {
+    m_callback.base.OnVoiceProcessingPassStart = &PassStarts;
+    for (auto& buffer : m_buffers) buffer.assign(kBufferFrames * 2, 0);
+  }
+  ~FAudioStream() override {
+    // Returns once the mixer has left the voice: no callback runs after this.
+    if (m_voice) FAudioVoice_DestroyVoice(m_voice);
+  }
+  FAudioStream(const FAudioStream&) = delete;
+  FAudioStream& operator=(const FAudioStream&) = delete;
+
+  bool open(FAudio* engine, std::uint32_t sampleRate) {
+    FAudioWaveFormatEx format{};
+    format.wFormatTag = FAUDIO_FORMAT_PCM;
+    format.nChannels = 2;
+    format.nSamplesPerSec = sampleRate;
+    format.nAvgBytesPerSec = sampleRate * 4;
+    format.nBlockAlign = 4;
+    format.wBitsPerSample = 16;
+    if (FAudio_CreateSourceVoice(engine, &m_voice, &format, 0, 1.0f, &m_callback.base, nullptr, nullptr) != 0 ||
+        !m_voice) {
+      m_voice = nullptr;
+      return false;
+    }
+    // The first pass fills every buffer.
+    return FAudioSourceVoice_Start(m_voice, 0, FAUDIO_COMMIT_NOW) == 0;
+  }
+
+ private:
+  // FAudio hands the callback its own struct back: the stream is found from it.
+  struct Callback {
+    FAudioVoiceCallback base{};
+    FAudioStream* owner = nullptr;
+  };
+
+  static void PassStarts(FAudioVoiceCallback* callback, std::uint32_t) {
+    reinterpret_cast<Callback*>(callback)->owner->refill();
+  }
+
+  void refill() {
+    FAudioVoiceState state{};
+    FAudioSourceVoice_GetState(m_voice, &state, FAUDIO_VOICE_NOSAMPLESPLAYED);
+    for (std::uint32_t queued = state.BuffersQueued; queued < kBuffers; ++queued) {
+      std::vector<std::int16_t>& data = m_buffers[m_next];
+      m_next = (m_next + 1) % kBuffers;
+      m_fill(data.data(), kBufferFrames);
+      FAudioBuffer buffer{};
+      buffer.AudioBytes = kBufferFrames * 4;
+      buffer.pAudioData = reinterpret_cast<const std::uint8_t*>(data.data());
+      FAudioSourceVoice_SubmitSourceBuffer(m_voice, &buffer, nullptr);
+    }
+  }
+
+  StreamFill m_fill;
+  Callback m_callback{{}, this};
+  std::array<std::vector<std::int16_t>, kBuffers> m_buffers;
+  std::size_t m_next = 0;  // the buffer filled next: the oldest, which has played
+  FAudioSourceVoice* m_voice = nullptr;
+};
+
 class FAudioMixer final : public Audio {
  public:
   FAudioMixer(FAudio* engine, FAudioMasteringVoice* master, std::string device)
@@ -91,6 +164,12 @@ class FAudioMixer final : public Audio {
 
   bool setMasterVolume(float volume) override {
     return FAudioVoice_SetVolume(m_master, volume, FAUDIO_COMMIT_NOW) == 0;
+  }
+
+  std::unique_ptr<Stream> createStream(std::uint32_t sampleRate, StreamFill fill) override {
+    auto stream = std::make_unique<FAudioStream>(std::move(fill));
+    if (!stream->open(m_engine, sampleRate)) return nullptr;
+    return stream;
   }
 
  private:

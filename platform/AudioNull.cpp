@@ -24,6 +24,7 @@ class NullAudio final : public Audio {
   std::uint32_t deviceChannels() const override { return 0; }
   std::unique_ptr<Voice> createVoice(std::uint32_t, float) override { return std::make_unique<NullVoice>(); }
   bool setMasterVolume(float) override { return true; }
+  std::unique_ptr<Stream> createStream(std::uint32_t, StreamFill) override { return nullptr; }
 };
 
 }  // namespace

@@ -17,6 +17,10 @@ packages=(
   libgif-dev libtiff-dev libopencv-imgproc-dev
   # audio files, INI parsing
   libogg-dev libvorbis-dev libboost-dev
+  # audio extras: AAC/WMA/FLAC/Opus (FFmpeg), spectra (FFTW), MIDI (FluidSynth and a General MIDI
+  # sound font); mpg123 and ffmpeg are the reference decoders of the tests and benchmarks
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libfftw3-dev libfluidsynth-dev
+  timgm6mb-soundfont mpg123 ffmpeg
   # running without a desktop, and test tools
   xvfb xauth xfonts-base xdotool x11-utils imagemagick locales
   # the HTML API reference (cmake --build build --target docs)

@@ -22,10 +22,14 @@
 #include "vxl/BinaryWriter.hpp"  // BinaryWriter
 #include "vxl/IniReader.hpp"     // INIReader
 #include "vxl/Resource.hpp"      // the handle shared by textures, fonts, sounds, ...
-#include "vxl/Wave.hpp"          // Wave: 16-bit stereo frames, WAV and Ogg Vorbis files
+#include "vxl/Wave.hpp"          // Wave: 16-bit stereo frames; WAV, Ogg, MP3, AAC, WMA, FLAC, Opus files
+#include "vxl/FFT.hpp"           // FFT::Analyze, FFTResult: spectra
+#include "vxl/Microphone.hpp"    // Microphone: recording from the default input
+#include "vxl/Midi.hpp"          // Midi:: notes and MIDI files on the General MIDI synthesizer
 #include "vxl/Sound.hpp"         // Sound, Audio::SetMasterVolume
 #include "vxl/Font.hpp"        // Font, DrawableText
 #include "vxl/Print.hpp"       // Print, Println, ClearPrint
 #include "vxl/GUI.hpp"           // GUI windows and widgets
 #include "vxl/RenderState.hpp"   // BlendState, SamplerState, StencilState and their modes
 #include "vxl/Graphics2D.hpp"    // Graphics2D:: render states, transform, DrawMesh
+#include "vxl/Addon.hpp"         // IAddon, Addon::Register / Remove / Get

@@ -37,8 +37,12 @@ class Wave {
   Wave(double duration, const std::function<double(double)>& function, std::uint32_t sampleRate = 44100);
   explicit Wave(const String& path);  ///< load(path)
 
-  /// WAV or Ogg Vorbis, recognised by their first bytes. Anything that cannot be read gives an
-  /// empty wave; so does a wave longer than 2^28 frames (1 GiB of 16-bit stereo), with a log line.
+  /// WAV, Ogg Vorbis, MP3 (through the system's libmpg123), AAC (M4A, MP4 or ADTS), WMA, FLAC
+  /// and Opus, recognised by their first bytes or else by the extension. Mono is written to both
+  /// channels, more than two channels are mixed down to two; the rate is the file's. A file cut
+  /// short keeps the part that decodes. Anything that cannot be read gives an empty wave and a
+  /// log line naming the kind; so does a wave longer than 2^28 frames (1 GiB of 16-bit stereo),
+  /// refused before decoding where the file declares its length.
   static Wave load(const String& path);
   /// format 0: by the extension ("wav" 1, "ogg" 2, "mp3" 3, "m4a" 4, "wma" 5); 2 is Ogg Vorbis,
   /// 3 to 5 cannot be written here (false); anything else writes WAV. False for an empty wave or
