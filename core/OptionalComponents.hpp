@@ -7,11 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "audio/Decoders.hpp"
 #include "core/Addon.hpp"
-#include "audio/FFT.hpp"
-#include "audio/Midi.hpp"
-#include "audio/Recorder.hpp"
 
 namespace vxl {
 

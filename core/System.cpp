@@ -10,6 +10,8 @@
 #include "core/Config.hpp"
 #include "core/ExitEvents.hpp"
 #include "core/Notifier.hpp"
+#include "audio/Decoders.hpp"
+#include "audio/FFT.hpp"
 #include "core/OptionalComponents.hpp"
 #include "core/Profiler.hpp"
 #include "core/Splash.hpp"

@@ -1,5 +1,9 @@
 #include "core/VoxilEngine.hpp"
 
+#include "audio/Decoders.hpp"
+#include "audio/FFT.hpp"
+#include "audio/Midi.hpp"
+#include "audio/Recorder.hpp"
 #include "audio/Sound.hpp"
 #include "audio/Wave.hpp"
 #include "core/Config.hpp"

@@ -54,9 +54,11 @@ class Media : public testing::Test {
 
   static fs::path Made(const char* file) {
     const fs::path path = s_dir / file;
-    for (const Format& f : kFormats)
-      if (!fs::exists(path) && std::string(f.file) == file)
+    for (const Format& f : kFormats) {
+      if (!fs::exists(path) && std::string(f.file) == file) {
         EXPECT_TRUE(test::EncodeTones(path, f.codec, f.rate, f.channels, 1.0)) << f.name;
+      }
+    }
     return path;
   }
   static String PathOf(const fs::path& file) { return Utf8ToString(file.string()); }
@@ -91,8 +93,9 @@ TEST_P(MediaFormat, DecodesToTheReferenceDecodersSamples) {
   const auto loud = std::count_if(wave.samples.begin(), wave.samples.end(),
                                   [](std::uint32_t f) { return std::abs(Wave::Left(f)) > 16000; });
   EXPECT_GT(loud, static_cast<long>(wave.length() / 4));
-  if (GetParam().channels == 1)
+  if (GetParam().channels == 1) {
     for (std::uint32_t f : wave.samples) ASSERT_EQ(Wave::Left(f), Wave::Right(f));
+  }
 }
 
 // Cut inside the headers, a file gives an empty wave and one log line naming its kind; cut
