@@ -1,15 +1,16 @@
 #pragma once
 // Components whose work this engine does not do on this platform: random numbers, GDI+ codecs,
-// MP3, Media Foundation, FFT, downloads, MIDI, clipboard, dropped files, dialogs, message boxes
-// for the game, recording, web camera, AR markers, depth sensor, meshes, the 3D renderer and
-// scene, the asset registry and add-ons. Each accepts its calls and reports success, so the
-// engine runs the same with or without them.
+// MP3, Media Foundation, FFT, MIDI, recording, web camera, AR markers, depth sensor, meshes, the
+// 3D renderer and scene, the asset registry and add-ons. Each accepts its calls and reports
+// success, so the engine runs the same with or without them. The desktop services and the
+// download component live in desktop/ and network/.
 #include <cstdint>
 #include <memory>
 
-namespace vxl {
+#include "desktop/DesktopComponents.hpp"
+#include "network/InternetComponent.hpp"
 
-using NativeWindow = void*;
+namespace vxl {
 
 // A component with only a lifetime and an init step.
 #define VXL_SIMPLE_COMPONENT(Interface, Impl, Factory, InitResult)          \
@@ -37,62 +38,6 @@ VXL_SIMPLE_COMPONENT(IVoxilMesh, CMesh, CreateMesh, true)
 VXL_SIMPLE_COMPONENT(IVoxilRenderer, CRenderer, CreateRenderer, true)
 #undef VXL_SIMPLE_COMPONENT
 
-// Components that the window handle is given to.
-class IVoxilClipboard {
- public:
-  virtual ~IVoxilClipboard() = default;
-  virtual bool init(NativeWindow window) = 0;
-};
-class CClipboard final : public IVoxilClipboard {
- public:
-  bool init(NativeWindow) override { return true; }
-};
-std::unique_ptr<IVoxilClipboard> CreateClipboard();
-
-class IVoxilDragdrop {
- public:
-  virtual ~IVoxilDragdrop() = default;
-  virtual bool init(NativeWindow window) = 0;
-};
-class CDragdrop final : public IVoxilDragdrop {
- public:
-  bool init(NativeWindow) override { return true; }
-};
-std::unique_ptr<IVoxilDragdrop> CreateDragdrop();
-
-// The dialogs run on the UI thread through the request box and keep their outcome here.
-class IVoxilDialog {
- public:
-  virtual ~IVoxilDialog() = default;
-  virtual bool init(NativeWindow window) = 0;
-  virtual void openFile() = 0;
-  virtual void saveFile() = 0;
-  virtual void chooseColor() = 0;
-  virtual void chooseFolder() = 0;
-  virtual void chooseFont() = 0;
-};
-class CDialog final : public IVoxilDialog {
- public:
-  bool init(NativeWindow) override { return true; }
-  void openFile() override {}
-  void saveFile() override {}
-  void chooseColor() override {}
-  void chooseFolder() override {}
-  void chooseFont() override {}
-};
-std::unique_ptr<IVoxilDialog> CreateDialog();
-
-class IVoxilMessageBox {
- public:
-  virtual ~IVoxilMessageBox() = default;
-  virtual std::int32_t show() = 0;  // UI thread, through the request box
-};
-class CMessageBox final : public IVoxilMessageBox {
- public:
-  std::int32_t show() override { return 0; }
-};
-std::unique_ptr<IVoxilMessageBox> CreateMessageBox();
-
 class IVoxilWebcam {
  public:
   virtual ~IVoxilWebcam() = default;
@@ -105,17 +50,6 @@ class CWebcam final : public IVoxilWebcam {
 std::unique_ptr<IVoxilWebcam> CreateWebcam();
 
 // Components with a per-frame step.
-class IVoxilInternet {
- public:
-  virtual ~IVoxilInternet() = default;
-  virtual void update() = 0;  // download statistics
-};
-class CInternet final : public IVoxilInternet {
- public:
-  void update() override {}
-};
-std::unique_ptr<IVoxilInternet> CreateInternet();
-
 class IVoxilKinect {
  public:
   virtual ~IVoxilKinect() = default;

@@ -1,5 +1,6 @@
 #include "window/WindowProc.hpp"
 
+#include "core/OptionalComponents.hpp"
 #include "core/System.hpp"
 #include "core/VoxilEngine.hpp"
 #include "input/Input.hpp"
@@ -119,6 +120,9 @@ void WindowProcedure(const platform::Event& event) {
       break;
     case EventKind::TouchUp:
       Touch(event, TouchFlag::Up);
+      break;
+    case EventKind::FileDropped:  // passed on at once
+      VoxilEngine::GetDragdrop()->drop(Utf8ToString(event.text), {event.x, event.y});
       break;
     case EventKind::FocusGained:
     case EventKind::Minimized:
