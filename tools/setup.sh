@@ -17,8 +17,10 @@ packages=(
   libgif-dev libtiff-dev libopencv-imgproc-dev
   # audio files, INI parsing
   libogg-dev libvorbis-dev libboost-dev
+  # desktop services (dialogs, message boxes) and downloads
+  libgtk-3-dev libcurl4-openssl-dev ca-certificates xdg-utils
   # running without a desktop, and test tools
-  xvfb xauth xfonts-base xdotool x11-utils imagemagick locales
+  xvfb xauth xfonts-base xdotool x11-utils imagemagick locales xclip openssl python3
   # the HTML API reference (cmake --build build --target docs)
   doxygen
 )

@@ -21,7 +21,7 @@ struct DownloadState;
 class DownloadTask {
  public:
   DownloadTask() = default;  ///< no download: done and failed
-  explicit DownloadTask(std::shared_ptr<DownloadState> state);
+  explicit DownloadTask(std::shared_ptr<DownloadState> state);  ///< the engine's side of a download
 
   bool isDone() const;                ///< finished, failed or cancelled
   bool succeeded() const;             ///< done, and the file is at path()

@@ -7,10 +7,19 @@
 namespace vxl {
 
 /// The buttons of a box.
-enum class MessageBoxButtons : std::uint8_t { OK, OKCancel, YesNo };
+enum class MessageBoxButtons : std::uint8_t {
+  OK,        ///< OK alone
+  OKCancel,  ///< Cancel and OK
+  YesNo,     ///< No and Yes
+};
 /// The button the player chose. Closing the box with its close button or Escape counts as
 /// Cancel (OKCancel), No (YesNo) or OK (OK).
-enum class MessageBoxResult : std::uint8_t { OK, Cancel, Yes, No };
+enum class MessageBoxResult : std::uint8_t {
+  OK,      ///< OK
+  Cancel,  ///< Cancel, or closed
+  Yes,     ///< Yes
+  No,      ///< No, or closed
+};
 
 namespace MessageBox {
 /// Shows the box and waits for the answer; the game's thread waits with it. Where nobody can
