@@ -175,8 +175,12 @@ TEST(MessageBoxTest, ABoxIsAnsweredByAClickOnItsButton) {
                   if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
                   if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
                 }
+                // The pointer comes onto the button from elsewhere, as a hand moves it: a
+                // button under a pointer that never moved (the last run's click left it there)
+                // has seen no pointer enter it, and lets the click go by.
                 const std::string click = "xdotool mousemove --sync --window " + window + " " +
-                                          std::to_string(width * 3 / 4) + " " + std::to_string(height - 20) +
+                                          std::to_string(width / 2) + " 5 mousemove --sync --window " + window +
+                                          " " + std::to_string(width * 3 / 4) + " " + std::to_string(height - 20) +
                                           " click 1";
                 for (int attempt = 0; attempt < 50 && !answered; ++attempt) {
                   Shell(click);
