@@ -2,6 +2,7 @@
 // written by xclip, dialogs and message boxes answered with xdotool's keys and clicks, and a
 // file dropped on the window by an XDND drag source.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -154,6 +155,24 @@ TEST(DialogTest, AnOpenDialogReturnsTheTypedPathAndEscapeReturnsNothing) {
               EXPECT_FALSE(Dialog::SaveFile({}, u"level.txt").has_value());
               escape.join();
               EXPECT_TRUE(System::Update());
+            }),
+            0);
+}
+
+TEST(DialogTest, AStopRequestClosesAnOpenDialogAndEndsTheRun) {
+  RealBoxes boxes;
+  RunFolder folder;
+  EXPECT_EQ(RunEngineWith([&] {
+              ASSERT_TRUE(System::Update());
+              std::thread stopper([&] {
+                DialogWindow("Select Folder");
+                kill(getpid(), SIGTERM);  // as the session's end or Ctrl+C would
+              });
+              EXPECT_FALSE(Dialog::SelectFolder().has_value());
+              stopper.join();
+              bool ended = false;
+              for (int i = 0; i < test::kEventPatience && !ended; ++i) ended = !System::Update();
+              EXPECT_TRUE(ended);
             }),
             0);
 }
