@@ -133,13 +133,18 @@ TEST(DialogTest, AnOpenDialogReturnsTheTypedPathAndEscapeReturnsNothing) {
               std::thread player([&] {
                 const std::string window = DialogWindow("Open File");
                 Shell("xdotool windowfocus --sync " + window + " key --clearmodifiers ctrl+l");
-                Shell("xdotool type --delay 5 '" + level.string() + "'");
-                // While the chooser is still completing the typed name it lets Return go by, as
-                // a player would see; the player presses it again.
-                for (int attempt = 0; attempt < 50 && !answered; ++attempt) {
-                  Shell("xdotool key Return");
-                  for (int i = 0; i < 20 && !answered; ++i) std::this_thread::sleep_for(10ms);
+                // While the chooser is still completing what is typed it lets Return go by, and
+                // a slow run can see a name's start taken before the field has the keyboard; as
+                // a player would, the player presses Return again, then types the name anew.
+                for (int typing = 0; typing < 8 && !answered; ++typing) {
+                  Shell("xdotool key --clearmodifiers ctrl+a type --delay 5 '" + level.string() + "'");
+                  for (int attempt = 0; attempt < 5 && !answered; ++attempt) {
+                    Shell("xdotool key Return");
+                    for (int i = 0; i < 40 && !answered; ++i) std::this_thread::sleep_for(10ms);
+                  }
                 }
+                // Never left open: the test then fails on the missing answer instead of waiting.
+                if (!answered) Shell("xdotool search --name '^Open File$' windowfocus --sync key Escape");
               });
               const std::optional<String> chosen = Dialog::OpenFile({FileFilter{u"Levels", {u"txt"}}});
               answered = true;
@@ -148,11 +153,16 @@ TEST(DialogTest, AnOpenDialogReturnsTheTypedPathAndEscapeReturnsNothing) {
               EXPECT_EQ(*chosen, Utf8ToString(level.string()));
               EXPECT_TRUE(System::Update());  // the game goes on
 
+              std::atomic<bool> closed{false};
               std::thread escape([&] {
                 const std::string window = DialogWindow("Save File");
-                Shell("xdotool windowfocus --sync " + window + " key Escape");
+                for (int attempt = 0; attempt < 25 && !closed; ++attempt) {
+                  Shell("xdotool windowfocus --sync " + window + " key Escape");
+                  for (int i = 0; i < 40 && !closed; ++i) std::this_thread::sleep_for(10ms);
+                }
               });
               EXPECT_FALSE(Dialog::SaveFile({}, u"level.txt").has_value());
+              closed = true;
               escape.join();
               EXPECT_TRUE(System::Update());
             }),
@@ -205,6 +215,8 @@ TEST(MessageBoxTest, ABoxIsAnsweredByAClickOnItsButton) {
                   Shell(click);
                   for (int i = 0; i < 20 && !answered; ++i) std::this_thread::sleep_for(10ms);
                 }
+                // Never left open: the answer is then No, and the test fails instead of waiting.
+                if (!answered) Shell("xdotool windowfocus --sync " + window + " key Escape");
               });
               const MessageBoxResult result =
                   MessageBox::Show(u"Save the level before leaving?", u"Voxil question", MessageBoxButtons::YesNo);
