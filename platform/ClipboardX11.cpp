@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -61,6 +62,18 @@ std::vector<std::uint8_t> Utf8ToLatin1(const std::vector<std::uint8_t>& utf8) {
   return out;
 }
 
+// Another program can close its window before its paste is answered, and the answer then
+// fails on the server. Xlib's handler of such errors is one for the process, and its default
+// ends the process: the clipboard's own connection's errors are ignored here (the paste is
+// lost, nothing else), the others go to the handler that was there before.
+std::atomic<Display*> gClipboardDisplay{nullptr};
+XErrorHandler gPreviousHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (display == gClipboardDisplay.load()) return 0;
+  return gPreviousHandler ? gPreviousHandler(display, error) : 0;
+}
+
 struct Atoms {
   Atom clipboard, targets, timestamp, utf8, text, textPlain, png, incr, property;
   explicit Atoms(Display* d)
@@ -99,6 +112,7 @@ class X11Clipboard final : public Clipboard {
     wake();
     m_thread.join();
     XDestroyWindow(m_display, m_window);
+    gClipboardDisplay.store(nullptr);
     XCloseDisplay(m_display);
     close(m_wake);
   }
@@ -452,6 +466,11 @@ std::unique_ptr<Clipboard> CreateX11Clipboard() {
     std::fprintf(stderr, "Voxil: the clipboard needs a display, and none could be opened.\n");
     return nullptr;
   }
+  gClipboardDisplay.store(display);
+  static const bool installed [[maybe_unused]] = [] {
+    gPreviousHandler = XSetErrorHandler(OnXError);
+    return true;
+  }();
   return std::make_unique<X11Clipboard>(display);
 }
 
