@@ -6,12 +6,13 @@ include(GNUInstallDirs)
 # The libraries the engine links, as pkg-config modules (the package finds them again), and the
 # Debian packages that bring them with their headers.
 set(VXL_PKGCONFIG_MODULES
-    "sdl2 epoxy FAudio freetype2 fontconfig vorbisfile vorbisenc vorbis ogg libpng libjpeg libturbojpeg libopenjp2 libwebp libtiff-4 libavformat libavcodec libswresample libavutil fftw3f fluidsynth")
+    "sdl2 epoxy FAudio freetype2 fontconfig vorbisfile vorbisenc vorbis ogg libpng libjpeg libturbojpeg libopenjp2 libwebp libtiff-4 libavformat libavcodec libswresample libavutil fftw3f fluidsynth gtk+-3.0 libcurl")
 set(VXL_DEBIAN_DEPENDS g++ cmake pkg-config libsdl2-dev libepoxy-dev libgl1-mesa-dri libx11-dev libxcb1-dev
     libpng-dev zlib1g-dev libjpeg62-turbo-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libgif-dev libtiff-dev
     libopencv-imgproc-dev libboost-dev libfaudio-dev libsoundtouch-dev libfreetype-dev
     libfontconfig-dev libogg-dev libvorbis-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-    libfftw3-dev libfluidsynth-dev libmpg123-0 timgm6mb-soundfont)
+    libfftw3-dev libfluidsynth-dev libmpg123-0 timgm6mb-soundfont libgtk-3-dev libcurl4-openssl-dev
+    ca-certificates xdg-utils)
 
 # Every subsystem's library (the vxl_* static libraries outside tests and benchmarks).
 function(vxl_collect_libraries dir out)

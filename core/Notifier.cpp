@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/OptionalComponents.hpp"
+#include "desktop/DesktopComponents.hpp"
 #include "core/Splash.hpp"
 #include "core/VoxilEngine.hpp"
 #include "platform/UiCalls.hpp"

@@ -7,11 +7,6 @@ namespace vxl {
 
 VXL_FACTORY(IVoxilRandom, CRandom, CreateRandom)
 VXL_FACTORY(IVoxilGDIPlus, CGDIPlus, CreateGDIPlus)
-VXL_FACTORY(IVoxilInternet, CInternet, CreateInternet)
-VXL_FACTORY(IVoxilClipboard, CClipboard, CreateClipboard)
-VXL_FACTORY(IVoxilDragdrop, CDragdrop, CreateDragdrop)
-VXL_FACTORY(IVoxilDialog, CDialog, CreateDialog)
-VXL_FACTORY(IVoxilMessageBox, CMessageBox, CreateMessageBox)
 VXL_FACTORY(IVoxilWebcam, CWebcam, CreateWebcam)
 VXL_FACTORY(IVoxilARMarker, CARMarker, CreateARMarker)
 VXL_FACTORY(IVoxilKinect, CKinect, CreateKinect)

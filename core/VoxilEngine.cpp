@@ -13,6 +13,7 @@
 #include "core/Profiler.hpp"
 #include "core/Splash.hpp"
 #include "core/System.hpp"
+#include "desktop/DesktopComponents.hpp"
 #include "font/Font.hpp"
 #include "graphics/Graphics.hpp"
 #include "graphics/Screen.hpp"
@@ -21,6 +22,7 @@
 #include "graphics/Texture.hpp"
 #include "gui/GUI.hpp"
 #include "input/Input.hpp"
+#include "network/InternetComponent.hpp"
 #include "window/MainWindow.hpp"
 
 namespace vxl {

@@ -17,6 +17,14 @@ namespace vxl::platform {
 
 bool DisplayLost();  // below, with the stop requests
 
+// Message boxes: their buttons, the button chosen, and the icon beside the text.
+enum class BoxButtons : std::uint8_t { Ok, OkCancel, YesNo };
+enum class BoxAnswer : std::uint8_t { Ok, Cancel, Yes, No };
+enum class BoxIcon : std::uint8_t { Error, Information };
+// What a box answers when nobody can (no display, VOXIL_MESSAGE_BOX=stderr, closed by a stop
+// request or by its close button): the choice that changes nothing.
+BoxAnswer UnansweredBox(BoxButtons buttons);
+
 // One event from the window system, already translated: keys and buttons are virtual-key codes.
 enum class EventKind : std::uint8_t {
   Close,          // the user asked to close the window
@@ -38,6 +46,7 @@ enum class EventKind : std::uint8_t {
   TouchDown,      // touchId; x, y in client pixels
   TouchMove,
   TouchUp,
+  FileDropped,    // text = the file's path, UTF-8; x, y = where, in client pixels
 };
 
 struct Event {
@@ -166,6 +175,12 @@ class Video {
 
   // Blocks until the user closes the box.
   virtual void showMessageBox(const std::string& text, const std::string& caption) = 0;
+  // The same with a choice of buttons; answers the one chosen.
+  virtual BoxAnswer askMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons,
+                                  BoxIcon /*icon*/) {
+    showMessageBox(text, caption);
+    return UnansweredBox(buttons);
+  }
 };
 
 // The SDL2 driver, or null when SDL cannot open a display.
@@ -221,5 +236,9 @@ bool DisplayLost();
 // environment says VOXIL_MESSAGE_BOX=stderr, the text goes to standard error only.
 // Always echoed on standard error.
 void ShowMessageBox(const std::string& text, const std::string& caption);
+// The same box with a choice of buttons, for the game's own questions: answers the button
+// chosen, or UnansweredBox(buttons) where nobody can answer.
+BoxAnswer AskMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons,
+                        BoxIcon icon = BoxIcon::Information);
 
 }  // namespace vxl::platform

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/CursorX11.hpp"
+#include "platform/Desktop.hpp"
 #include "platform/KeymapSDL.hpp"
 #include "platform/Pads.hpp"
 #include "platform/Video.hpp"
@@ -358,13 +359,44 @@ class VideoSDL final : public Video {
   }
 
   void showMessageBox(const std::string& text, const std::string& caption) override {
+    askMessageBox(text, caption, BoxButtons::Ok, BoxIcon::Error);
+  }
+
+  // The desktop's own box, drawn in this process. SDL's box is drawn by a forked child, which
+  // inherits every lock another thread holds at that moment (the game's, Mesa's, the
+  // allocator's) and can wait on one for ever: it is only the fallback where GTK cannot run.
+  BoxAnswer askMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons,
+                          BoxIcon icon) override {
+    if (const std::optional<BoxAnswer> answer = RunDesktopMessageBox(text, caption, buttons, icon)) return *answer;
+    return sdlMessageBox(text, caption, buttons, icon);
+  }
+
+ private:
+  BoxAnswer sdlMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons, BoxIcon icon) {
     {
       std::lock_guard lock(gBox.mutex);
       gBox.thread = static_cast<pid_t>(syscall(SYS_gettid));
       gBox.childrenBefore = ChildrenOf(gBox.thread);
       gBox.closed = false;
     }
-    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    const BoxAnswer unanswered = UnansweredBox(buttons);
+    std::vector<SDL_MessageBoxButtonData> choices;
+    const auto add = [&](BoxAnswer answer, const char* label) {
+      Uint32 flags = 0;
+      if (answer == unanswered) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+      if (answer == BoxAnswer::Ok || answer == BoxAnswer::Yes) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+      choices.push_back({flags, static_cast<int>(answer), label});
+    };
+    switch (buttons) {
+      case BoxButtons::Ok: add(BoxAnswer::Ok, "OK"); break;
+      case BoxButtons::OkCancel: add(BoxAnswer::Cancel, "Cancel"); add(BoxAnswer::Ok, "OK"); break;
+      case BoxButtons::YesNo: add(BoxAnswer::No, "No"); add(BoxAnswer::Yes, "Yes"); break;
+    }
+    const SDL_MessageBoxData data{
+        icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION,
+        nullptr, caption.c_str(), text.c_str(), static_cast<int>(choices.size()), choices.data(), nullptr};
+    int chosen = -1;
+    const int shown = SDL_ShowMessageBox(&data, &chosen);
     bool closed = false;
     {
       std::lock_guard lock(gBox.mutex);
@@ -373,9 +405,10 @@ class VideoSDL final : public Video {
     }
     // A box closed by a stop request reports its process's end as a failure: it is none.
     if (shown != 0 && !closed) std::fprintf(stderr, "message box: %s\n", SDL_GetError());
+    if (shown != 0 || chosen < 0) return unanswered;
+    return static_cast<BoxAnswer>(chosen);
   }
 
- private:
   // Other windows of the process (the splash) are not the engine's window: their moves, focus
   // and pointer must not read as the main window's.
   bool fromOtherWindow(Uint32 windowId) const {
@@ -432,9 +465,36 @@ class VideoSDL final : public Video {
         return true;
       case SDL_WINDOWEVENT:
         return !fromOtherWindow(event.window.windowID) && translateWindowEvent(event.window, out);
+      case SDL_DROPFILE:
+        return translateDrop(event.drop, out);
+      case SDL_DROPTEXT:
+        SDL_free(event.drop.file);  // SDL gives the text to whoever takes the event
+        return false;
       default:
         return false;
     }
+  }
+
+  // SDL's drop carries no position: the pointer is where the file was let go, and the server
+  // is asked where it is now (SDL's own idea of it is not updated while the drag source holds
+  // the pointer, nor after another client moved it).
+  bool translateDrop(const SDL_DropEvent& drop, Event& out) {
+    if (!drop.file) return false;
+    out.kind = EventKind::FileDropped;
+    out.text = drop.file;
+    SDL_free(drop.file);
+    if (!m_window || !m_x11Display || DisplayLost()) return true;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (XQueryPointer(m_x11Display, info.info.x11.window, &root, &child, &rootX, &rootY, &x, &y, &buttons)) {
+      out.x = x;
+      out.y = y;
+    }
+    return true;
   }
 
   // A moving pointer reports far more positions than frames can use; waiting motions right
@@ -586,6 +646,7 @@ std::unique_ptr<Video> CreateSdlVideo() { return std::make_unique<VideoSDL>(); }
 // on. Only the children of the thread showing the box are looked at, so nothing else the game
 // started is touched.
 void CloseMessageBoxes() {
+  CloseDialogs();
   std::lock_guard lock(gBox.mutex);
   if (gBox.thread == 0) return;
   for (const pid_t child : ChildrenOf(gBox.thread)) {

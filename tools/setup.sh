@@ -21,8 +21,10 @@ packages=(
   # sound font); mpg123 and ffmpeg are the reference decoders of the tests and benchmarks
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libfftw3-dev libfluidsynth-dev
   timgm6mb-soundfont mpg123 ffmpeg
+  # desktop services (dialogs, message boxes) and downloads
+  libgtk-3-dev libcurl4-openssl-dev ca-certificates xdg-utils
   # running without a desktop, and test tools
-  xvfb xauth xfonts-base xdotool x11-utils imagemagick locales
+  xvfb xauth xfonts-base xdotool x11-utils imagemagick locales xclip openssl python3
   # the HTML API reference (cmake --build build --target docs)
   doxygen
 )

@@ -1,7 +1,9 @@
 #include "window/WindowProc.hpp"
 
+#include "core/OptionalComponents.hpp"
 #include "core/System.hpp"
 #include "core/VoxilEngine.hpp"
+#include "desktop/DesktopComponents.hpp"
 #include "input/Input.hpp"
 #include "vxl/String.hpp"
 #include "vxl/System.hpp"
@@ -107,6 +109,9 @@ void WindowProcedure(const platform::Event& event) {
       break;
     case EventKind::TouchUp:
       OnTouch(event, TouchPhase::Up);
+      break;
+    case EventKind::FileDropped:  // passed on at once
+      VoxilEngine::GetDragdrop()->drop(Utf8ToString(event.text), {event.x, event.y});
       break;
     case EventKind::FocusGained:
     case EventKind::Minimized:

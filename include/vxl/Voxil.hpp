@@ -33,3 +33,8 @@
 #include "vxl/RenderState.hpp"   // BlendState, SamplerState, StencilState and their modes
 #include "vxl/Graphics2D.hpp"    // Graphics2D:: render states, transform, DrawMesh
 #include "vxl/Addon.hpp"         // IAddon, Addon::Register / Remove / Get
+#include "vxl/Clipboard.hpp"     // Clipboard::SetText / GetText / SetImage / GetImage
+#include "vxl/Dialog.hpp"        // Dialog::OpenFile, SaveFile, SelectFolder, SelectColor, SelectFont
+#include "vxl/DragDrop.hpp"      // DragDrop:: files dropped on the window
+#include "vxl/MessageBox.hpp"    // MessageBox::Show
+#include "vxl/Internet.hpp"      // Internet::Download, DownloadTask, LaunchWebBrowser
