@@ -128,6 +128,18 @@ std::uint32_t CGLTexture::createDynamic(std::int32_t width, std::int32_t height,
   return insert(make(nullptr, width, height, format, false, true));
 }
 
+std::uint32_t CGLTexture::createGrown(std::uint32_t id, std::int32_t width, std::int32_t height) {
+  const auto old = id == 0 || !m_table.entries.contains(id) ? nullptr : m_table.get(id);
+  if (!old || !old->dynamic || width < old->width || height < old->height || width > kMaxSize || height > kMaxSize)
+    return 0;
+  std::shared_ptr<GLTexture> grown = make(nullptr, width, height, old->format, false, true);
+  if (!grown || !m_gpu->copyTexture(old->texture, grown->texture, old->width, old->height)) {
+    Log(LogLevel::Fail, "CD3D11Texture: Texture の作成に失敗しました。");
+    return 0;
+  }
+  return insert(std::move(grown));
+}
+
 Point CGLTexture::size(std::uint32_t id) const {
   const auto t = m_table.get(id);
   return t ? Point(t->width, t->height) : Point();

@@ -113,6 +113,9 @@ class Gpu {
   // Writes a rectangle of level 0; `rowPixels` is the source's row length in pixels.
   virtual bool updateTexture(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height, const void* pixels, std::int32_t rowPixels) = 0;
+  // Copies the top-left width x height of `from`'s level 0 to the same place in `to`, on the
+  // device: nothing passes through the CPU. Both have one format and are at least that large.
+  virtual bool copyTexture(TextureHandle from, TextureHandle to, std::int32_t width, std::int32_t height) = 0;
   virtual void destroyTexture(TextureHandle texture) = 0;
   virtual void bindTexture(ShaderStage stage, std::int32_t slot, TextureHandle texture) = 0;
 

@@ -67,6 +67,36 @@ bool GpuGL::updateTexture(TextureHandle texture, std::int32_t x, std::int32_t y,
   return glGetError() == GL_NO_ERROR;
 }
 
+bool GpuGL::copyTexture(TextureHandle from, TextureHandle to, std::int32_t width, std::int32_t height) {
+  const auto source = m_textures.find(from.id), target = m_textures.find(to.id);
+  if (source == m_textures.end() || target == m_textures.end() || source->second.format != target->second.format ||
+      width < 0 || height < 0)
+    return false;
+  if (width == 0 || height == 0) return true;
+  if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image")) {
+    glCopyImageSubData(source->second.name, GL_TEXTURE_2D, 0, 0, 0, 0, target->second.name, GL_TEXTURE_2D, 0, 0, 0,
+                       0, width, height, 1);
+    return glGetError() == GL_NO_ERROR;
+  }
+  // OpenGL 3.3 alone: the source read through a framebuffer of its own. The frame's read
+  // binding is put back: a resolve or a read-back may follow.
+  GLint readBinding = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+  Name framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source->second.name, 0);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target->second.name);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<Name>(readBinding));
+  glDeleteFramebuffers(1, &framebuffer);
+  forgetTextureBindings();
+  return glGetError() == GL_NO_ERROR;
+}
+
 void GpuGL::destroyTexture(TextureHandle texture) {
   auto it = m_textures.find(texture.id);
   if (it == m_textures.end() || !current()) return;

@@ -63,6 +63,9 @@ class GpuNull final : public Gpu {
                      const void*, std::int32_t) override {
     return static_cast<bool>(texture);
   }
+  bool copyTexture(TextureHandle from, TextureHandle to, std::int32_t, std::int32_t) override {
+    return from && to;
+  }
   void destroyTexture(TextureHandle) override {}
   void bindTexture(ShaderStage, std::int32_t, TextureHandle) override {}
 

@@ -4,7 +4,8 @@
 # 0 from fonts-umeplus) into an atlas that checks every upload against its size.
 pkg_check_modules(FUZZ_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FUZZ_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-add_library(vxl_fuzz_glyphs STATIC ${PROJECT_SOURCE_DIR}/font/GlyphCache.cpp ${PROJECT_SOURCE_DIR}/platform/FontFaceFT.cpp)
+add_library(vxl_fuzz_glyphs STATIC ${PROJECT_SOURCE_DIR}/font/GlyphCache.cpp ${PROJECT_SOURCE_DIR}/font/ShelfPacker.cpp
+  ${PROJECT_SOURCE_DIR}/platform/FontFaceFT.cpp)
 target_include_directories(vxl_fuzz_glyphs PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
 target_link_libraries(vxl_fuzz_glyphs PUBLIC PkgConfig::FUZZ_FREETYPE PkgConfig::FUZZ_FONTCONFIG)
 # Inputs up to 260 bytes (129 characters): just enough for an atlas at the largest size to fill up
