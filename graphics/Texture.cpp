@@ -132,11 +132,19 @@ std::uint32_t CGLTexture::createGrown(std::uint32_t id, std::int32_t width, std:
   const auto old = id == 0 || !m_table.entries.contains(id) ? nullptr : m_table.get(id);
   if (!old || !old->dynamic || width < old->width || height < old->height || width > kMaxSize || height > kMaxSize)
     return 0;
-  std::shared_ptr<GLTexture> grown = make(nullptr, width, height, old->format, false, true);
-  if (!grown || !m_gpu->copyTexture(old->texture, grown->texture, old->width, old->height)) {
-    Log(LogLevel::Fail, "CD3D11Texture: Texture の作成に失敗しました。");
+  auto grown = std::make_shared<GLTexture>();
+  grown->gpu = m_gpu;
+  grown->width = width;
+  grown->height = height;
+  grown->format = old->format;
+  grown->usage = TextureUsage::Default;
+  grown->dynamic = true;
+  grown->texture = m_gpu->createGrownTexture(old->texture, width, height);
+  if (!grown->texture) {
+    Log(LogLevel::Fail, "fail: CreateTexture2D");
     return 0;
   }
+  grown->valid = true;
   return insert(std::move(grown));
 }
 
