@@ -110,11 +110,20 @@ bool NewAtlas(GlyphCache& cache, GlyphSource& source, GlyphAtlas& atlas, std::in
   return cache.atlasCreated;
 }
 
+// By half for a font's first two growths, which a few hundred glyphs need; a font that needs
+// more is filling with a large script, and doubles from then on: every growth allocates and
+// copies the whole atlas, so a cold fill of thousands of glyphs should take few of them.
+std::int32_t GrownHeight(const GlyphCache& cache) {
+  const std::int32_t height = cache.growths < 2 ? cache.atlasHeight + cache.atlasHeight / 2 : 2 * cache.atlasHeight;
+  return std::min(height, kAtlasMaxHeight);
+}
+
 bool GrowAtlas(GlyphCache& cache, GlyphAtlas& atlas) {
-  const std::int32_t height = std::min(cache.atlasHeight + cache.atlasHeight / 2, kAtlasMaxHeight);
+  const std::int32_t height = GrownHeight(cache);
   if (!atlas.grow(cache.atlasWidth, height)) return false;
   cache.atlasHeight = height;
   cache.packer.grow(height);
+  ++cache.growths;
   ++cache.generation;
   return true;
 }

@@ -103,6 +103,7 @@ struct GlyphCache {
   bool atlasCreated = false;
   std::uint32_t generation = 0;   // atlas textures made: the first, each growth, each fresh start
   std::uint32_t freshStarts = 0;  // of the largest atlas, each forgetting every glyph
+  std::uint32_t growths = 0;      // since the atlas was first made
 };
 
 // What the glyph cache needs of its font.
@@ -113,7 +114,8 @@ struct GlyphSource {
 };
 
 // Rasterises and uploads every character of `text` that is not cached yet. A full atlas grows
-// by half, keeping every glyph where it is, up to kAtlasMaxHeight; a full atlas of that height
+// by half twice, then by double, keeping every glyph where it is, up to kAtlasMaxHeight; a full
+// atlas of that height
 // starts afresh, forgetting every glyph, at most once per call.
 // False when a glyph could not be cached; it is then missing from the cache and the rest of the
 // text is cached all the same. A text that even an empty atlas of the largest size could not
