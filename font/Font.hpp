@@ -37,7 +37,7 @@ struct GlyphDraw {
 };
 using GlyphFunction = std::function<void(GlyphDraw&)>;
 
-class FontAtlasTexture;
+class FontAtlas;
 class SpriteRecorder;
 namespace detail {
 struct KeptLayout;
@@ -56,7 +56,8 @@ struct FontData {
   bool valid = false;
   std::int32_t tabWidth = 0;  // 8 spaces
   GlyphCache cache;
-  std::unique_ptr<FontAtlasTexture> atlas;
+  // Shared with the layouts kept from it, which follow it as it grows; retired with the font.
+  std::shared_ptr<FontAtlas> atlas;
 
   // The size of one atlas pixel in texture coordinates. Kept for the atlas size it was worked
   // out for: two divisions per draw are a good part of a short text's cost.
@@ -97,8 +98,10 @@ class IVoxilFont {
   // The character's part of the atlas; the null texture's whole when it has no glyph there.
   virtual TextureRegion glyphTexture(std::uint32_t id, char32_t character) = 0;
   // Lays the text out (caching its glyphs) into a layout it can be drawn from again while the
-  // layout fits; false for a font that is gone.
-  virtual bool keepLayout(std::uint32_t id, const String& text, double lineSpacing, detail::KeptLayout& kept) = 0;
+  // font's atlas keeps its glyphs' places; false for a font that is gone or a text too long to
+  // keep. `atlas`: the font's atlas, which the layout follows.
+  virtual bool keepLayout(std::uint32_t id, const String& text, double lineSpacing, detail::KeptLayout& kept,
+                          std::shared_ptr<const FontAtlas>& atlas) = 0;
 };
 
 class CFont final : public IVoxilFont {
@@ -111,7 +114,6 @@ class CFont final : public IVoxilFont {
   bool registerFontFile(const String& path, bool silent) override;
   std::uint32_t create(const String& faceName, std::int32_t size) override;
   void release(std::uint32_t id) override {
-    GlyphsMoved();
     forgetLastFont();
     m_fonts.release(id);
   }
@@ -126,7 +128,8 @@ class CFont final : public IVoxilFont {
   RectF draw(std::uint32_t id, const String& text, const Vec2& position,
              const FontDrawParameters& parameters) override;
   TextureRegion glyphTexture(std::uint32_t id, char32_t character) override;
-  bool keepLayout(std::uint32_t id, const String& text, double lineSpacing, detail::KeptLayout& kept) override;
+  bool keepLayout(std::uint32_t id, const String& text, double lineSpacing, detail::KeptLayout& kept,
+                  std::shared_ptr<const FontAtlas>& atlas) override;
 
   // The font for an id: the null font for an id that is not in the table.
   std::shared_ptr<FontData> get(std::uint32_t id) const { return m_fonts.get(id); }
@@ -134,6 +137,8 @@ class CFont final : public IVoxilFont {
   bool cacheGlyphs(FontData& font, std::u16string_view text);
   // What the placed-glyph buffer holds room for; it shrinks after a while of smaller texts.
   std::size_t placedCapacity() const { return m_placed.capacity(); }
+  // The layouts made for keeping, since the component was made.
+  std::uint64_t layoutsKept() const { return m_layoutsKept; }
 
   static constexpr std::size_t kPlacedTrimDraws = 1024;  // a window of draws
   static constexpr std::size_t kPlacedKept = 1024;        // glyphs kept whatever the need
@@ -156,10 +161,6 @@ class CFont final : public IVoxilFont {
   // batch cannot take the text in one piece.
   bool drawIntoBatch(SpriteRecorder& sprite, FontData& font, const String& text, const Vec2& position,
                      const LineMetrics& lines, const Color& color, Rect& box);
-  void drawGlyphsAsPlaced(SpriteRecorder& sprite, const Texture& atlas, const std::vector<PlacedGlyph>& placed,
-                          const Vec2& position, const Color& color, float du, float dv);
-  void drawEachGlyph(SpriteRecorder& sprite, FontData& font, const std::vector<PlacedGlyph>& placed,
-                     const Vec2& position, const Color& color, float du, float dv, const GlyphFunction& function);
   // Counts the draw, and now and then gives back what the placed-glyph buffer holds beyond need.
   void trimPlaced() {
     m_placedPeak = std::max(m_placedPeak, m_placed.size());
@@ -188,6 +189,26 @@ class CFont final : public IVoxilFont {
   std::size_t m_placedDraws = 0;        // draws in this window
   std::uint32_t m_lastId = 0;
   FontData* m_lastFont = nullptr;  // what m_lastId stood for when it was last looked up
+  std::uint64_t m_layoutsKept = 0;
+};
+
+// Characters the cache has, and the rasteriser's measure of those it has not.
+class MeasuredGlyphs final : public GlyphLookup {
+ public:
+  explicit MeasuredGlyphs(FontData& font) : m_font(font) {}
+  bool find(char32_t c, GlyphInfo& out) override {
+    if (const GlyphInfo* glyph = m_font.cache.glyphs.find(c)) {
+      out = *glyph;
+      return true;
+    }
+    platform::GlyphMetrics m;
+    if (!m_font.face->glyphMetrics(c, m)) return false;
+    out = UncachedGlyph(m, m_font.metrics.ascent);
+    return true;
+  }
+
+ private:
+  FontData& m_font;
 };
 
 std::unique_ptr<IVoxilFont> CreateFont();

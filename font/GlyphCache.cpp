@@ -1,17 +1,18 @@
 #include "font/GlyphCache.hpp"
 
 #include <algorithm>
-#include <functional>
+#include <optional>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace vxl {
 namespace {
 
 enum class Packed { Done, Failed, AtlasFull };
 
-GlyphInfo InkFreeGlyph(const GlyphCache& cache, const platform::GlyphMetrics& m, std::int32_t ascent) {
-  return {cache.penX + m.originX, cache.penY + ascent - m.originY, m.blackBoxX, m.blackBoxY,
-          ascent - m.originY,     0,                                m.cellIncX, m.originX};
+// Where the ink-free glyph would be: it takes no room, so nothing reads the place.
+GlyphInfo InkFreeGlyph(const platform::GlyphMetrics& m, std::int32_t ascent) {
+  return {0, 0, m.blackBoxX, m.blackBoxY, ascent - m.originY, 0, m.cellIncX, m.originX};
 }
 
 // Places one glyph with ink and uploads it; the cache learns it only once it is in the atlas.
@@ -21,35 +22,15 @@ Packed PackGlyph(GlyphCache& cache, GlyphSource& source, GlyphAtlas& atlas, char
   if (source.scratch.size() < bytes) source.scratch.resize(bytes + bytes / 2);
   platform::GlyphMetrics drawn;
   if (!source.face.renderGlyph(c, drawn, source.scratch.data(), source.scratch.size())) return Packed::Failed;
-  const std::int32_t ascent = source.metrics.ascent, cellHeight = source.metrics.height;
   const std::int32_t padding = platform::GlyphRowPadding(drawn.blackBoxX);
-
-  std::int32_t penX = cache.penX == 0 ? -drawn.originX : cache.penX - drawn.originX + 2;
-  std::int32_t penY = cache.penY;
-  if (penX + drawn.originX + drawn.blackBoxX + padding > cache.atlasWidth) {
-    penX = -drawn.originX;
-    penY += cellHeight;
-  }
-  // Ink above the line's top would start above the atlas in the first row.
-  while (penY + ascent - drawn.originY < 0) {
-    penX = -drawn.originX;
-    penY += cellHeight;
-  }
-  // The row must take the whole cell and the whole box: a descender may reach past the cell.
-  // The pen stays where it was: a text that is refused room (past rowsEnd) takes none.
-  if (penY + cellHeight > rowsEnd || penY + ascent - drawn.originY + drawn.blackBoxY > rowsEnd)
-    return Packed::AtlasFull;
-  cache.penX = penX;
-  cache.penY = penY;
-
-  const Rect box{cache.penX + drawn.originX, cache.penY + ascent - drawn.originY, drawn.blackBoxX,
-                 drawn.blackBoxY};
-  cache.penX += drawn.originX + drawn.blackBoxX + 1;
-  if (box.x < 0 || box.y < 0 || box.x + box.w > cache.atlasWidth || box.y + box.h > cache.atlasHeight)
-    return Packed::Failed;
-  if (!atlas.upload(box, source.scratch.data(), padding)) return Packed::Failed;
-  cache.glyphs.set(c, {box.x, box.y, box.w, box.h, ascent - drawn.originY, static_cast<std::int32_t>(bytes),
-                       drawn.cellIncX, drawn.originX});
+  // Wider than any atlas: no growth would make room.
+  if (std::int64_t{drawn.blackBoxX} + padding > cache.atlasWidth) return Packed::Failed;
+  const std::int32_t top = source.metrics.ascent - drawn.originY;
+  const std::optional<Rect> box = cache.packer.place(drawn.blackBoxX, drawn.blackBoxY, top, padding, rowsEnd);
+  if (!box) return Packed::AtlasFull;
+  if (!atlas.upload(*box, source.scratch.data(), padding)) return Packed::Failed;
+  cache.glyphs.set(c, {box->x, box->y, box->w, box->h, top, static_cast<std::int32_t>(bytes), drawn.cellIncX,
+                       drawn.originX});
   return Packed::Done;
 }
 
@@ -67,7 +48,7 @@ Packed PackText(GlyphCache& cache, GlyphSource& source, std::u16string_view text
       continue;
     }
     if (IsControl(ch.c) || platform::GlyphBitmapBytes(m) == 0) {
-      cache.glyphs.set(ch.c, InkFreeGlyph(cache, m, source.metrics.ascent));
+      cache.glyphs.set(ch.c, InkFreeGlyph(m, source.metrics.ascent));
       continue;
     }
     const Packed packed = PackGlyph(cache, source, atlas, ch.c, m, rowsEnd);
@@ -77,17 +58,74 @@ Packed PackText(GlyphCache& cache, GlyphSource& source, std::u16string_view text
   return failed ? Packed::Failed : Packed::Done;
 }
 
-// A text that does not fit in the largest atlas fills it only this far.
-std::int32_t OversizedTextRowsEnd(const GlyphCache& cache) { return cache.atlasHeight / 4 * 3; }
+bool MissesGlyphs(const GlyphCache& cache, std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const CharAt ch = ReadChar(text, i);
+    i += ch.units;
+    if (!cache.glyphs.contains(ch.c)) return true;
+  }
+  return false;
+}
 
-bool NewAtlas(GlyphCache& cache, GlyphAtlas& atlas, std::int32_t height) {
+// What a text too large for any atlas may fill of the largest one.
+constexpr std::int32_t kOversizedRowsEnd = kAtlasMaxHeight / 4 * 3;
+
+// Whether every glyph of the text would fit in an empty atlas of the largest size, packed as the
+// cache packs them; `own` gets the text's characters. Measures only: nothing is rasterised.
+bool FitsInLargestAtlas(const GlyphCache& cache, GlyphSource& source, std::u16string_view text,
+                        std::unordered_set<char32_t>& own) {
+  ShelfPacker empty(cache.atlasWidth, kAtlasMaxHeight, source.metrics.height);
+  bool fits = true;
+  for (std::size_t i = 0; i < text.size();) {
+    const CharAt ch = ReadChar(text, i);
+    i += ch.units;
+    if (!own.insert(ch.c).second || !fits || IsControl(ch.c)) continue;
+    std::int32_t w = 0, h = 0, top = 0;
+    if (const GlyphInfo* g = cache.glyphs.find(ch.c)) {
+      if (g->bitmapBytes == 0) continue;
+      w = g->width, h = g->height, top = g->yOffset;
+    } else {
+      platform::GlyphMetrics m;
+      if (!source.face.glyphMetrics(ch.c, m) || platform::GlyphBitmapBytes(m) == 0) continue;
+      w = m.blackBoxX, h = m.blackBoxY, top = source.metrics.ascent - m.originY;
+    }
+    fits = empty.place(w, h, top, platform::GlyphRowPadding(w)).has_value();
+  }
+  return fits;
+}
+
+// Whether glyphs of other texts take room in the share an oversized text may fill.
+bool OthersInShare(const GlyphCache& cache, const std::unordered_set<char32_t>& own) {
+  for (const auto& [c, g] : cache.glyphs.entries())
+    if (g.bitmapBytes > 0 && g.y < kOversizedRowsEnd && !own.contains(c)) return true;
+  return false;
+}
+
+bool NewAtlas(GlyphCache& cache, GlyphSource& source, GlyphAtlas& atlas, std::int32_t height) {
   cache.glyphs.clear();
-  cache.penX = cache.penY = 0;
   cache.atlasHeight = height;
+  cache.packer = ShelfPacker(cache.atlasWidth, height, source.metrics.height);
   ++cache.generation;
-  GlyphsMoved();
   cache.atlasCreated = atlas.create(cache.atlasWidth, height);
   return cache.atlasCreated;
+}
+
+// By half for a font's first two growths, which a few hundred glyphs need; a font that needs
+// more is filling with a large script, and doubles from then on: every growth allocates and
+// copies the whole atlas, so a cold fill of thousands of glyphs should take few of them.
+std::int32_t GrownHeight(const GlyphCache& cache) {
+  const std::int32_t height = cache.growths < 2 ? cache.atlasHeight + cache.atlasHeight / 2 : 2 * cache.atlasHeight;
+  return std::min(height, kAtlasMaxHeight);
+}
+
+bool GrowAtlas(GlyphCache& cache, GlyphAtlas& atlas) {
+  const std::int32_t height = GrownHeight(cache);
+  if (!atlas.grow(cache.atlasWidth, height)) return false;
+  cache.atlasHeight = height;
+  cache.packer.grow(height);
+  ++cache.growths;
+  ++cache.generation;
+  return true;
 }
 
 }  // namespace
@@ -146,30 +184,28 @@ std::int32_t AtlasHeightForSize(std::int32_t size) {
 }
 
 bool CacheGlyphs(GlyphCache& cache, GlyphSource& source, std::u16string_view text, GlyphAtlas& atlas) {
-  if (!cache.atlasCreated && !NewAtlas(cache, atlas, cache.atlasHeight)) return false;
-  // A text known not to fit gets what room is left of its share, and never a new atlas: drawn
-  // every frame, it would otherwise start one on every draw.
-  const std::size_t textHash = std::hash<std::u16string_view>{}(text);
-  if (cache.oversizedText == textHash) {
-    PackText(cache, source, text, atlas, OversizedTextRowsEnd(cache));
-    return false;
-  }
-  // Set once the largest atlas has been started afresh for this text: if the text fills that
-  // too, it cannot fit at all.
-  bool freshAtLargest = false;
+  if (!cache.atlasCreated && !NewAtlas(cache, source, atlas, cache.atlasHeight)) return false;
+  bool startedAfresh = false;
   for (;;) {
-    const Packed packed = PackText(cache, source, text, atlas, cache.atlasHeight);
+    // Only at the largest size does it matter whether the text fits at all, and only for a text
+    // with something to cache: the measure costs as much as a layout.
+    std::unordered_set<char32_t> own;
+    const bool oversized = cache.atlasHeight >= kAtlasMaxHeight && MissesGlyphs(cache, text) &&
+                           !FitsInLargestAtlas(cache, source, text, own);
+    const Packed packed = PackText(cache, source, text, atlas, oversized ? kOversizedRowsEnd : cache.atlasHeight);
     if (packed != Packed::AtlasFull) return packed == Packed::Done;
-    if (freshAtLargest) {
-      // It takes what fits of one more fresh atlas, leaving room for the other texts of the
-      // frame, which would otherwise push it out (and it them) on every frame.
-      cache.oversizedText = textHash;
-      if (NewAtlas(cache, atlas, cache.atlasHeight)) PackText(cache, source, text, atlas, OversizedTextRowsEnd(cache));
-      return false;
+    if (oversized) {
+      // Its share is full. Starting afresh helps only when other texts took some of it.
+      if (startedAfresh || !OthersInShare(cache, own)) return false;
+    } else if (cache.atlasHeight < kAtlasMaxHeight) {
+      if (!GrowAtlas(cache, atlas)) return false;
+      continue;
+    } else if (startedAfresh) {
+      return false;  // the text fits in an empty atlas: not reached
     }
-    const std::int32_t height = std::min(cache.atlasHeight + cache.atlasHeight / 2, kAtlasMaxHeight);
-    freshAtLargest = height == kAtlasMaxHeight;
-    if (!NewAtlas(cache, atlas, height)) return false;
+    startedAfresh = true;
+    ++cache.freshStarts;
+    if (!NewAtlas(cache, source, atlas, kAtlasMaxHeight)) return false;
   }
 }
 

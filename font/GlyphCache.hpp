@@ -2,13 +2,13 @@
 // A font's glyph cache: which characters are rasterised, where their bitmaps lie in the font's
 // alpha atlas, and how the atlas is packed and grown.
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "font/ShelfPacker.hpp"
 #include "platform/FontFace.hpp"
 #include "vxl/Geometry.hpp"
 
@@ -59,6 +59,9 @@ class GlyphAtlas {
   virtual ~GlyphAtlas() = default;
   // A new, empty atlas of this size takes the old one's place.
   virtual bool create(std::int32_t width, std::int32_t height) = 0;
+  // The atlas becomes this size with every pixel it has where it was; the new part is empty.
+  // False (the atlas unchanged) when it cannot.
+  virtual bool grow(std::int32_t width, std::int32_t height) = 0;
   // Writes the bitmap's 17 coverage levels into the box; rows are box.w + padding bytes apart.
   virtual bool upload(const Rect& box, const std::uint8_t* levels, std::int32_t padding) = 0;
 };
@@ -92,22 +95,15 @@ class GlyphMap {
   std::size_t m_size = 0;
 };
 
-// Counts the changes that may move glyphs in an atlas or give a font id another font: an atlas
-// started afresh, a font released, the font component made or ended. A layout kept for drawing
-// again is good only while the count reads what it read when the layout was made.
-inline std::atomic<std::uint64_t> gGlyphPlacement{1};
-inline void GlyphsMoved() { gGlyphPlacement.fetch_add(1, std::memory_order_relaxed); }
-
 struct GlyphCache {
   GlyphMap glyphs;
-  std::int32_t penX = 0;
-  std::int32_t penY = 0;
+  ShelfPacker packer;  // where the next glyph goes
   std::int32_t atlasWidth = kAtlasWidth;
-  std::int32_t atlasHeight = 0;
+  std::int32_t atlasHeight = 0;  // set to the font's first height before the first glyph
   bool atlasCreated = false;
-  std::uint32_t generation = 0;  // counts the atlases made; a new one forgets every glyph
-  // The hash of the last text that did not fit in the largest atlas on its own (0: none).
-  std::size_t oversizedText = 0;
+  std::uint32_t generation = 0;   // atlas textures made: the first, each growth, each fresh start
+  std::uint32_t freshStarts = 0;  // of the largest atlas, each forgetting every glyph
+  std::uint32_t growths = 0;      // since the atlas was first made
 };
 
 // What the glyph cache needs of its font.
@@ -118,10 +114,14 @@ struct GlyphSource {
 };
 
 // Rasterises and uploads every character of `text` that is not cached yet. A full atlas grows
-// by half (up to kAtlasMaxHeight, then starts afresh) and the whole text is cached again.
+// by half twice, then by double, keeping every glyph where it is, up to kAtlasMaxHeight; a full
+// atlas of that height
+// starts afresh, forgetting every glyph, at most once per call.
 // False when a glyph could not be cached; it is then missing from the cache and the rest of the
-// text is cached all the same. A text that fills a fresh largest atlas alone is cached as far as
-// three quarters of one and, from then on, never starts a new atlas.
+// text is cached all the same. A text that even an empty atlas of the largest size could not
+// hold takes what room is left in three quarters of the largest one and never starts it afresh
+// unless other texts' glyphs sit there: drawn every frame, it would otherwise push the rest of
+// the frame's text out, and they it, on every frame.
 bool CacheGlyphs(GlyphCache& cache, GlyphSource& source, std::u16string_view text, GlyphAtlas& atlas);
 
 }  // namespace vxl

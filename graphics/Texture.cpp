@@ -128,6 +128,26 @@ std::uint32_t CGLTexture::createDynamic(std::int32_t width, std::int32_t height,
   return insert(make(nullptr, width, height, format, false, true));
 }
 
+std::uint32_t CGLTexture::createGrown(std::uint32_t id, std::int32_t width, std::int32_t height) {
+  const auto old = id == 0 || !m_table.entries.contains(id) ? nullptr : m_table.get(id);
+  if (!old || !old->dynamic || width < old->width || height < old->height || width > kMaxSize || height > kMaxSize)
+    return 0;
+  auto grown = std::make_shared<GLTexture>();
+  grown->gpu = m_gpu;
+  grown->width = width;
+  grown->height = height;
+  grown->format = old->format;
+  grown->usage = TextureUsage::Default;
+  grown->dynamic = true;
+  grown->texture = m_gpu->createGrownTexture(old->texture, width, height);
+  if (!grown->texture) {
+    Log(LogLevel::Fail, "fail: CreateTexture2D");
+    return 0;
+  }
+  grown->valid = true;
+  return insert(std::move(grown));
+}
+
 Point CGLTexture::size(std::uint32_t id) const {
   const auto t = m_table.get(id);
   return t ? Point(t->width, t->height) : Point();

@@ -48,6 +48,10 @@ class IVoxilTexture {
   virtual std::uint32_t createDynamicFromImage(const Image& image) = 0;
   // 0 unless 1 <= width, height <= 8192.
   virtual std::uint32_t createDynamic(std::int32_t width, std::int32_t height, TextureFormat format) = 0;
+  // A new dynamic texture of that size holding the dynamic texture `id`'s pixels in its top-left
+  // corner, copied on the device, and zero elsewhere; 0 when it cannot be made (an unknown or
+  // static texture, a size smaller than it or past the largest).
+  virtual std::uint32_t createGrown(std::uint32_t id, std::int32_t width, std::int32_t height) = 0;
   virtual void release(std::uint32_t id) = 0;
   virtual Point size(std::uint32_t id) const = 0;
   virtual bool hasMipmaps(std::uint32_t id) const = 0;
@@ -80,6 +84,7 @@ class CGLTexture final : public IVoxilTexture {
   std::uint32_t createFromImage(const Image& image, bool mipmapped) override;
   std::uint32_t createDynamicFromImage(const Image& image) override;
   std::uint32_t createDynamic(std::int32_t width, std::int32_t height, TextureFormat format) override;
+  std::uint32_t createGrown(std::uint32_t id, std::int32_t width, std::int32_t height) override;
   void release(std::uint32_t id) override { m_table.release(id); }
   Point size(std::uint32_t id) const override;
   bool hasMipmaps(std::uint32_t id) const override;

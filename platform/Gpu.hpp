@@ -117,6 +117,10 @@ class Gpu {
   // Writes a rectangle of level 0; `rowPixels` is the source's row length in pixels.
   virtual bool updateTexture(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height, const void* pixels, std::int32_t rowPixels) = 0;
+  // A new one-level texture of `from`'s format and the given size, at least `from`'s, holding
+  // `from`'s level 0 in its top-left corner and zero elsewhere. The pixels are copied on the
+  // device and only the new part is cleared: a font's atlas grows so while it fills.
+  virtual TextureHandle createGrownTexture(TextureHandle from, std::int32_t width, std::int32_t height) = 0;
   virtual void destroyTexture(TextureHandle texture) = 0;
   virtual void bindTexture(ShaderStage stage, std::int32_t slot, TextureHandle texture) = 0;
 

@@ -16,6 +16,8 @@ TextureHandle GpuGL::createTexture(std::int32_t width, std::int32_t height, Pixe
   if (format == PixelFormat::D24S8 || width < 1 || height < 1 || levels < 1) return {};
   Texture t;
   t.format = format;
+  t.width = width;
+  t.height = height;
   glGenTextures(1, &t.name);
   glBindTexture(GL_TEXTURE_2D, t.name);
   const bool a8 = format == PixelFormat::A8;
@@ -65,6 +67,68 @@ bool GpuGL::updateTexture(TextureHandle texture, std::int32_t x, std::int32_t y,
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   forgetTextureBindings();
   return glGetError() == GL_NO_ERROR;
+}
+
+TextureHandle GpuGL::createGrownTexture(TextureHandle from, std::int32_t width, std::int32_t height) {
+  const auto source = m_textures.find(from.id);
+  if (source == m_textures.end()) return {};
+  const Texture old = source->second;
+  if (old.format == PixelFormat::D24S8 || width < old.width || height < old.height) return {};
+  const bool a8 = old.format == PixelFormat::A8;
+  const GLenum external = a8 ? GL_RED : GL_RGBA;
+  Texture t = old;
+  t.width = width;
+  t.height = height;
+  glGenTextures(1, &t.name);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, t.name);
+  // No pixels: the old ones are copied in and the rest cleared, each written once.
+  glTexImage2D(GL_TEXTURE_2D, 0, a8 ? GL_R8 : GL_RGBA8, width, height, 0, external, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  if (a8) {
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  }
+  if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image")) {
+    glCopyImageSubData(old.name, GL_TEXTURE_2D, 0, 0, 0, 0, t.name, GL_TEXTURE_2D, 0, 0, 0, 0, old.width, old.height, 1);
+  } else {
+    // OpenGL 3.3 alone: the old texture read through a framebuffer of its own. The frame's read
+    // binding is put back: a resolve or a read-back may follow.
+    GLint readBinding = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    Name framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old.name, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, old.width, old.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<Name>(readBinding));
+    glDeleteFramebuffers(1, &framebuffer);
+  }
+  // The new part: the rows below the old texture, and the columns right of it above them.
+  const std::size_t pixelBytes = a8 ? 1 : 4;
+  const auto clear = [&](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    if (w <= 0 || h <= 0) return;
+    if (epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_clear_texture")) {
+      glClearTexSubImage(t.name, 0, x, y, 0, w, h, 1, external, GL_UNSIGNED_BYTE, nullptr);
+      return;
+    }
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(w) * h * pixelBytes, 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, external, GL_UNSIGNED_BYTE, zeros.data());
+  };
+  clear(0, old.height, width, height - old.height);
+  clear(old.width, 0, width - old.width, old.height);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  forgetTextureBindings();
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &t.name);
+    return {};
+  }
+  const TextureHandle id{nextId()};
+  m_textures[id.id] = t;
+  return id;
 }
 
 void GpuGL::destroyTexture(TextureHandle texture) {

@@ -45,6 +45,7 @@ class GpuGL final : public Gpu {
                               const std::vector<const void*>& pixels) override;
   bool updateTexture(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
                      std::int32_t height, const void* pixels, std::int32_t rowPixels) override;
+  TextureHandle createGrownTexture(TextureHandle from, std::int32_t width, std::int32_t height) override;
   void destroyTexture(TextureHandle texture) override;
   void bindTexture(ShaderStage stage, std::int32_t slot, TextureHandle texture) override;
 
@@ -77,6 +78,8 @@ class GpuGL final : public Gpu {
   struct Texture {
     Name name = 0;
     PixelFormat format = PixelFormat::RGBA8;
+    std::int32_t width = 0;  // of level 0
+    std::int32_t height = 0;
   };
   struct Buffer {
     Name name = 0;

@@ -69,6 +69,10 @@ class GpuNull final : public Gpu {
                      const void*, std::int32_t) override {
     return static_cast<bool>(texture);
   }
+  TextureHandle createGrownTexture(TextureHandle from, std::int32_t width, std::int32_t height) override {
+    if (!from || width < 1 || height < 1) return {};
+    return {++m_nextId};
+  }
   void destroyTexture(TextureHandle) override {}
   void bindTexture(ShaderStage, std::int32_t, TextureHandle) override {}
 

@@ -23,6 +23,7 @@ struct FontTag {
 };
 
 class DrawableText;
+class FontAtlas;
 class Image;
 
 namespace detail {
@@ -43,7 +44,8 @@ class KeptText {
   String text;                  ///< the text it was made for
   std::uint32_t fontId = 0;     ///< the font it was made in
   double lineSpacing = 1.0;     ///< the line spacing it was made with
-  std::uint64_t placement = 0;  ///< the count of glyph moves it was made at; 0: no layout
+  std::shared_ptr<const FontAtlas> atlas;  ///< the font's atlas; null: no layout
+  std::uint32_t atlasVersion = 0;          ///< the atlas's version the layout samples
   bool drawn = false;           ///< drawn once already
 };
 }  // namespace detail
@@ -113,8 +115,8 @@ class DrawableText {
  private:
   const detail::KeptLayout* keptLayout(double lineSpacing) const;
   const detail::KeptLayout* keepLayout(double lineSpacing) const;
-  RectF drawWithoutKeptLayout(const detail::KeptLayout* kept, const Vec2& position, Color color,
-                              double lineSpacing) const;
+  const detail::KeptLayout* followAtlas(double lineSpacing) const;
+  RectF drawWithoutKeptLayout(const Vec2& position, Color color, double lineSpacing) const;
   mutable detail::KeptText m_kept;
 };
 

@@ -35,6 +35,17 @@ class MemoryAtlas final : public GlyphAtlas {
     maxHeight = std::max(maxHeight, h);
     return true;
   }
+  // Keeps every pixel where it was, as the texture copy on the GPU does.
+  bool grow(std::int32_t w, std::int32_t h) override {
+    EXPECT_EQ(w, width);
+    EXPECT_GT(h, height);
+    pixels.resize(static_cast<std::size_t>(w) * h, 0);
+    height = h;
+    ++grown;
+    heights.push_back(h);
+    maxHeight = std::max(maxHeight, h);
+    return true;
+  }
   bool upload(const Rect& box, const std::uint8_t* levels, std::int32_t padding) override {
     ++uploads;
     if (failUpload && uploads == failUpload) return false;
@@ -49,8 +60,8 @@ class MemoryAtlas final : public GlyphAtlas {
   }
 
   std::int32_t width = 0, height = 0, maxHeight = 0;
-  int created = 0, uploads = 0, failUpload = 0;
-  std::vector<std::int32_t> heights;  // of every atlas made, in order
+  int created = 0, grown = 0, uploads = 0, failUpload = 0;
+  std::vector<std::int32_t> heights;  // of every atlas made or grown, in order
   std::vector<std::uint8_t> pixels;
 };
 
@@ -238,6 +249,46 @@ TEST_F(GlyphCacheTest, GrowsByHalfAndNeverWritesPastTheAtlas) {
   for (const auto& [c, g] : font.cache.glyphs.entries()) {
     if (g.bitmapBytes) {
       EXPECT_LE(g.y + g.height, font.cache.atlasHeight);
+    }
+  }
+}
+
+// Through growth every glyph keeps its place and its pixels, and no glyph's box reaches into
+// another's: each box in the atlas holds exactly its glyph's bitmap, rasterised again here.
+TEST_F(GlyphCacheTest, GrowthKeepsEveryGlyphsPixelsWhereTheyWere) {
+  for (const auto& [typeface, size] : {std::pair{0, 8}, {0, 26}, {7, 26}, {3, 64}, {0, 128}}) {
+    CachedFont font(*library, typeface, size);
+    std::u16string all;
+    for (int chunk = 0; font.atlas.grown < 2 && chunk < 100; ++chunk) {
+      std::u16string text = u"gjpqy()[]|{}_^QÅÉ";
+      text += Kanji(chunk * 20, 20);
+      ASSERT_TRUE(font.cacheText(text)) << size;
+      all += text;
+    }
+    ASSERT_GE(font.atlas.grown, 2) << "typeface " << typeface << " size " << size;
+    ASSERT_EQ(font.atlas.created, 1);
+    std::vector<std::pair<char32_t, GlyphInfo>> inked;
+    for (const auto& entry : font.cache.glyphs.entries())
+      if (entry.second.bitmapBytes > 0) inked.push_back(entry);
+    std::vector<std::uint8_t> bitmap;
+    for (std::size_t i = 0; i < inked.size(); ++i) {
+      const auto& [c, g] = inked[i];
+      for (std::size_t j = 0; j < i; ++j) {
+        const GlyphInfo& o = inked[j].second;
+        ASSERT_FALSE(g.x < o.x + o.width && o.x < g.x + g.width && g.y < o.y + o.height && o.y < g.y + g.height)
+            << "size " << size << ": U+" << std::hex << static_cast<int>(c) << " and U+" << static_cast<int>(inked[j].first);
+      }
+      platform::GlyphMetrics m;
+      ASSERT_TRUE(font.face->glyphMetrics(c, m));
+      bitmap.assign(platform::GlyphBitmapBytes(m), 0);
+      ASSERT_TRUE(font.face->renderGlyph(c, m, bitmap.data(), bitmap.size()));
+      const std::int32_t stride = m.blackBoxX + platform::GlyphRowPadding(m.blackBoxX);
+      int differing = 0;
+      for (int row = 0; row < g.height; ++row)
+        for (int col = 0; col < g.width; ++col)
+          differing += font.atlas.pixels[static_cast<std::size_t>(g.y + row) * font.atlas.width + g.x + col] !=
+                       bitmap[static_cast<std::size_t>(row) * stride + col];
+      ASSERT_EQ(differing, 0) << "size " << size << " U+" << std::hex << static_cast<int>(c);
     }
   }
 }

@@ -9,6 +9,7 @@
 
 #include "core/VoxilEngine.hpp"
 #include "font/Font.hpp"
+#include "font/FontAtlas.hpp"
 #include "graphics/Graphics.hpp"
 #include "graphics/Sprite.hpp"
 #include "support/EngineHarness.hpp"
@@ -242,6 +243,75 @@ TEST(TextDrawTest, AKeptTextDrawsAsATextMadeForOneDraw) {
     const auto again = test::PresentedFrame([&] { kept.draw(40, 40, kWhite); });
     EXPECT_EQ(fresh.rgba, again.rgba);
     EXPECT_GT(InkIn(again).pixels, 100);
+  });
+}
+
+// A grown atlas keeps every glyph where it was: a kept text goes on drawing the same pixels from
+// the new texture without being laid out again, also within the frame that grew it.
+TEST(TextDrawTest, AKeptTextDrawsTheSamePixelsAcrossAnAtlasGrowthWithoutALayout) {
+  RunFolder folder;
+  RunEngineWith([] {
+    ASSERT_TRUE(System::Update());
+    const Font font(40);
+    auto* fonts = static_cast<CFont*>(VoxilEngine::GetFont());
+    const FontData& data = *fonts->get(font.id());
+    const DrawableText kept = font(u"Agj漢字");
+    kept.draw(0, 0, kWhite);
+    kept.draw(0, 0, kWhite);  // laid out to be kept
+    ASSERT_TRUE(System::Update());
+    const platform::FrameImage before = test::PresentedFrame([&] { kept.draw(40.25, 40.5, kWhite); });
+    ASSERT_GT(InkIn(before).pixels, 200);
+    const std::uint64_t layouts = fonts->layoutsKept();
+    const std::int32_t height = data.cache.atlasHeight;
+    const Texture texture = data.atlas->texture();
+
+    // Within one frame: drawn, the atlas grown twice by other texts, drawn again lower down.
+    const String kanji = test::InkedKanji(0, 600);
+    const platform::FrameImage during = test::PresentedFrame([&] {
+      kept.draw(40.25, 40.5, kWhite);
+      for (std::size_t i = 0; data.cache.atlasHeight < height * 2 && i + 20 <= kanji.size(); i += 20)
+        font(kanji.substr(i, 20)).draw(0, 2000, kWhite);  // off the window
+      kept.draw(40.25, 240.5, kWhite);
+    });
+    ASSERT_GE(data.cache.atlasHeight, height * 2) << "the atlas did not grow";
+    ASSERT_EQ(data.cache.freshStarts, 0u);
+    ASSERT_NE(data.atlas->texture().id(), texture.id());
+    const platform::FrameImage after = test::PresentedFrame([&] { kept.draw(40.25, 40.5, kWhite); });
+    EXPECT_EQ(fonts->layoutsKept(), layouts) << "the kept text was laid out again";
+    EXPECT_EQ(after.rgba, before.rgba);
+    // The frame that grew the atlas: the same ink where the text was drawn before the growth and
+    // 200 pixels lower where it was drawn after it.
+    ASSERT_EQ(during.width, before.width);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < during.width * 4; ++x) {
+        const std::size_t row = static_cast<std::size_t>(y) * during.width * 4 + x;
+        const std::size_t lower = static_cast<std::size_t>(y + 200) * during.width * 4 + x;
+        differing += during.rgba[row] != before.rgba[row];
+        differing += during.rgba[lower] != before.rgba[row];
+      }
+    EXPECT_EQ(differing, 0);
+    // And the quads are those of a text laid out now, in the grown atlas.
+    const auto fresh = RecordedQuads([&] { font(kept.text).draw(10, 20, kWhite); });
+    EXPECT_EQ(RecordedQuads([&] { kept.draw(10, 20, kWhite); }), fresh);
+    ASSERT_TRUE(System::Update());
+
+    // An atlas started afresh has lost the places: the kept text is laid out again, once.
+    const Font large(128);
+    const FontData& largeData = *fonts->get(large.id());
+    const DrawableText label = large(u"Ag");
+    label.draw(0, 0, kWhite);
+    label.draw(0, 0, kWhite);
+    const std::uint64_t keptBefore = fonts->layoutsKept();
+    for (std::size_t i = 0; largeData.cache.freshStarts == 0 && i + 20 <= kanji.size(); i += 20)
+      large(kanji.substr(i, 20)).draw(0, 2000, kWhite);
+    ASSERT_EQ(largeData.cache.freshStarts, 1u);
+    const auto relaid = RecordedQuads([&] { label.draw(10, 20, kWhite); });
+    EXPECT_EQ(fonts->layoutsKept(), keptBefore + 1);
+    EXPECT_EQ(relaid, RecordedQuads([&] { large(label.text).draw(10, 20, kWhite); }));
+    label.draw(10, 20, kWhite);
+    EXPECT_EQ(fonts->layoutsKept(), keptBefore + 1);
+    ASSERT_TRUE(System::Update());
   });
 }
 

@@ -38,6 +38,11 @@ class CheckedAtlas final : public GlyphAtlas {
     height = h;
     return true;
   }
+  bool grow(std::int32_t w, std::int32_t h) override {
+    if (w != width || h <= height) std::abort();
+    height = h;
+    return true;
+  }
   bool upload(const Rect& box, const std::uint8_t* levels, std::int32_t padding) override {
     if (box.x < 0 || box.y < 0 || box.w < 0 || box.h < 0 || padding < 0 || box.x + box.w > width ||
         box.y + box.h > height)
