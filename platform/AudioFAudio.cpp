@@ -11,6 +11,18 @@
 namespace vxl::platform {
 namespace {
 
+// What every voice plays: 16-bit stereo frames at the sound's own rate.
+FAudioWaveFormatEx StereoPcm16(std::uint32_t sampleRate) {
+  FAudioWaveFormatEx format{};
+  format.wFormatTag = FAUDIO_FORMAT_PCM;
+  format.nChannels = 2;
+  format.nSamplesPerSec = sampleRate;
+  format.nAvgBytesPerSec = sampleRate * 4;
+  format.nBlockAlign = 4;
+  format.wBitsPerSample = 16;
+  return format;
+}
+
 class FAudioVoice final : public Voice {
  public:
   explicit FAudioVoice(FAudioSourceVoice* voice) : m_voice(voice) {}
@@ -75,13 +87,7 @@ class FAudioStream final : public Stream {
   FAudioStream& operator=(const FAudioStream&) = delete;
 
   bool open(FAudio* engine, std::uint32_t sampleRate) {
-    FAudioWaveFormatEx format{};
-    format.wFormatTag = FAUDIO_FORMAT_PCM;
-    format.nChannels = 2;
-    format.nSamplesPerSec = sampleRate;
-    format.nAvgBytesPerSec = sampleRate * 4;
-    format.nBlockAlign = 4;
-    format.wBitsPerSample = 16;
+    FAudioWaveFormatEx format = StereoPcm16(sampleRate);
     if (FAudio_CreateSourceVoice(engine, &m_voice, &format, 0, 1.0f, &m_callback.base, nullptr, nullptr) != 0 ||
         !m_voice) {
       m_voice = nullptr;
@@ -146,14 +152,7 @@ class FAudioMixer final : public Audio {
   std::uint32_t deviceChannels() const override { return m_channels; }
 
   std::unique_ptr<Voice> createVoice(std::uint32_t sampleRate, float maxFrequencyRatio) override {
-    FAudioWaveFormatEx format{};
-    format.wFormatTag = FAUDIO_FORMAT_PCM;
-    format.nChannels = 2;
-    format.nSamplesPerSec = sampleRate;
-    format.nAvgBytesPerSec = sampleRate * 4;
-    format.nBlockAlign = 4;
-    format.wBitsPerSample = 16;
-    format.cbSize = 0;
+    FAudioWaveFormatEx format = StereoPcm16(sampleRate);
     FAudioSourceVoice* voice = nullptr;
     if (FAudio_CreateSourceVoice(m_engine, &voice, &format, 0, maxFrequencyRatio, nullptr, nullptr,
                                  nullptr) != 0 ||

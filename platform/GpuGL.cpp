@@ -11,6 +11,17 @@ namespace vxl::platform {
 
 // ---- Textures ----
 
+// A texture just made is the device's once GL has reported no error for it; otherwise it goes.
+TextureHandle GpuGL::keepTexture(const Texture& t) {
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &t.name);
+    return {};
+  }
+  const TextureHandle id{nextId()};
+  m_textures[id.id] = t;
+  return id;
+}
+
 TextureHandle GpuGL::createTexture(std::int32_t width, std::int32_t height, PixelFormat format,
                                    std::int32_t levels, const std::vector<const void*>& pixels) {
   if (format == PixelFormat::D24S8 || width < 1 || height < 1 || levels < 1) return {};
@@ -46,13 +57,7 @@ TextureHandle GpuGL::createTexture(std::int32_t width, std::int32_t height, Pixe
   }
   glBindTexture(GL_TEXTURE_2D, 0);
   m_boundTextures[0][0] = m_boundTextures[0][1] = kUnknown;  // the binding above disturbed unit 0
-  if (glGetError() != GL_NO_ERROR) {
-    glDeleteTextures(1, &t.name);
-    return {};
-  }
-  const TextureHandle id{nextId()};
-  m_textures[id.id] = t;
-  return id;
+  return keepTexture(t);
 }
 
 bool GpuGL::updateTexture(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -122,13 +127,7 @@ TextureHandle GpuGL::createGrownTexture(TextureHandle from, std::int32_t width, 
   clear(old.width, 0, width - old.width, old.height);
   glBindTexture(GL_TEXTURE_2D, 0);
   forgetTextureBindings();
-  if (glGetError() != GL_NO_ERROR) {
-    glDeleteTextures(1, &t.name);
-    return {};
-  }
-  const TextureHandle id{nextId()};
-  m_textures[id.id] = t;
-  return id;
+  return keepTexture(t);
 }
 
 void GpuGL::destroyTexture(TextureHandle texture) {

@@ -106,6 +106,7 @@ class GpuGL final : public Gpu {
   // made without it.
   bool current() const;
   std::uint32_t nextId() { return ++m_nextId; }
+  TextureHandle keepTexture(const Texture& t);
   void forgetTextureBindings();
   Name link(Name vs, Name ps, std::string& log);
   bool makeTarget();
