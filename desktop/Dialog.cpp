@@ -10,16 +10,16 @@
 namespace vxl {
 namespace {
 
-platform::FileDialogSpec FileSpec(platform::FileDialogKind kind, const DialogQuestion& question) {
-  platform::FileDialogSpec spec;
-  spec.kind = kind;
+platform::FileDialogOptions DialogOptions(platform::FileDialogKind kind, const DialogQuestion& question) {
+  platform::FileDialogOptions options;
+  options.kind = kind;
   for (const FileFilter& filter : question.filters) {
-    platform::FileFilterSpec& out = spec.filters.emplace_back();
+    platform::FileTypeFilter& out = options.filters.emplace_back();
     out.name = StringToUtf8(filter.name);
     for (const String& extension : filter.extensions) out.extensions.push_back(StringToUtf8(extension));
   }
-  spec.defaultName = StringToUtf8(question.defaultName);
-  return spec;
+  options.defaultName = StringToUtf8(question.defaultName);
+  return options;
 }
 
 std::optional<String> ToString(const std::optional<std::string>& utf8) {
@@ -29,12 +29,12 @@ std::optional<String> ToString(const std::optional<std::string>& utf8) {
 
 }  // namespace
 
-void CDialog::openFile() { m_answer = {ToString(platform::RunFileDialog(FileSpec(platform::FileDialogKind::Open, m_question))), {}}; }
+void CDialog::openFile() { m_answer = {ToString(platform::RunFileDialog(DialogOptions(platform::FileDialogKind::Open, m_question))), {}}; }
 
-void CDialog::saveFile() { m_answer = {ToString(platform::RunFileDialog(FileSpec(platform::FileDialogKind::Save, m_question))), {}}; }
+void CDialog::saveFile() { m_answer = {ToString(platform::RunFileDialog(DialogOptions(platform::FileDialogKind::Save, m_question))), {}}; }
 
 void CDialog::chooseFolder() {
-  m_answer = {ToString(platform::RunFileDialog(FileSpec(platform::FileDialogKind::Folder, m_question))), {}};
+  m_answer = {ToString(platform::RunFileDialog(DialogOptions(platform::FileDialogKind::Folder, m_question))), {}};
 }
 
 void CDialog::chooseColor() {

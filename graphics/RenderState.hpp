@@ -11,7 +11,7 @@ namespace vxl {
 
 using platform::DepthState;
 
-// The rasterizer states the graphics component keeps, by the design's numbers.
+// The rasterizer states the graphics component keeps, by their stored numbers.
 enum class RasterizerPreset : std::int32_t { Solid = 1, SolidCullBack = 2, Wireframe = 3, WireframeCullBack = 4 };
 
 // What a draw samples, which picks its pipeline with the stencil mode.

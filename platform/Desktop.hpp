@@ -39,22 +39,22 @@ class Clipboard {
 std::unique_ptr<Clipboard> CreateX11Clipboard();
 
 // ---- Dialogs and message boxes (GTK 3) ----
-struct FileFilterSpec {
+struct FileTypeFilter {
   std::string name;                     // UTF-8
   std::vector<std::string> extensions;  // without the dot: "png"
 };
 
 enum class FileDialogKind : std::uint8_t { Open, Save, Folder };
 
-struct FileDialogSpec {
+struct FileDialogOptions {
   FileDialogKind kind = FileDialogKind::Open;
-  std::vector<FileFilterSpec> filters;
+  std::vector<FileTypeFilter> filters;
   std::string defaultName;  // Save: the name proposed
 };
 
 // UI thread. Each returns nothing when cancelled, or when GTK cannot run (logged on standard
 // error once).
-std::optional<std::string> RunFileDialog(const FileDialogSpec& spec);
+std::optional<std::string> RunFileDialog(const FileDialogOptions& options);
 // A colour as its r, g, b, a channels, 0..255.
 using Rgba = std::array<std::uint8_t, 4>;
 std::optional<Rgba> RunColorDialog(const Rgba& initial);

@@ -104,16 +104,16 @@ std::string Without(std::string extension) {
 
 }  // namespace
 
-std::optional<std::string> RunFileDialog(const FileDialogSpec& spec) {
+std::optional<std::string> RunFileDialog(const FileDialogOptions& options) {
   if (!GtkReady()) return std::nullopt;
   GtkFileChooserAction action = GTK_FILE_CHOOSER_ACTION_OPEN;
   const char* title = "Open File";
   const char* accept = "_Open";
-  if (spec.kind == FileDialogKind::Save) {
+  if (options.kind == FileDialogKind::Save) {
     action = GTK_FILE_CHOOSER_ACTION_SAVE;
     title = "Save File";
     accept = "_Save";
-  } else if (spec.kind == FileDialogKind::Folder) {
+  } else if (options.kind == FileDialogKind::Folder) {
     action = GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
     title = "Select Folder";
     accept = "_Select";
@@ -122,11 +122,11 @@ std::optional<std::string> RunFileDialog(const FileDialogSpec& spec) {
                                                   GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
-  if (spec.kind == FileDialogKind::Save) {
+  if (options.kind == FileDialogKind::Save) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    if (!spec.defaultName.empty()) gtk_file_chooser_set_current_name(chooser, spec.defaultName.c_str());
+    if (!options.defaultName.empty()) gtk_file_chooser_set_current_name(chooser, options.defaultName.c_str());
   }
-  for (const FileFilterSpec& filter : spec.filters) {
+  for (const FileTypeFilter& filter : options.filters) {
     GtkFileFilter* gtkFilter = gtk_file_filter_new();
     std::string label = filter.name + " (";
     for (std::size_t i = 0; i < filter.extensions.size(); ++i) {
